@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -456,6 +457,46 @@ TEST(ChangeTable, AFallBelowATenThousandthIsNoIncreaseAndCompaniesKeepTheirRows)
     EXPECT_EQ(rows.At(2, "snjz"), "0");
     EXPECT_EQ(rows.At(2, "bnzj"), "5");
     EXPECT_EQ(rows.At(3, "bnjc"), "175");
+}
+
+TEST_F(StatisticsReports, OriginalDataListShowsTheEnteredCardsAsTheyWereAudited) {
+    // The cards pass their audit again: each gets its audited copy.
+    Sql("update FA_Kp set ysh='0' where ysh='1'\nupdate FA_Kp set ysh='1' where gddm<>'S11'");
+    ThreeMonths();
+    auto codes = [](const TQueryRows& rows) {
+        std::vector<std::string> out;
+        for (std::size_t r = 0; r < rows.rows.size(); ++r) out.push_back(CellText(rows, r, "gddm"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using V = std::vector<std::string>;
+    const struct {
+        const char *ym, *category, *department;
+        bool lower;
+        V cards;
+    } cases[] = {
+        {"200101", "01", "", true, {"S01", "S04", "S06", "S09", "S10"}},
+        {"200101", "01", "", false, {"S04", "S06", "S10"}},
+        {"200101", "", "02", true, {"S02", "S03", "S04", "S05", "S09", "S11"}},
+        {"200101", "02", "02", false, {}},
+        {"200305", "02", "", true, {"S07"}},
+        {"200306", "", "0", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ym) + " " + c.category + "/" + c.department);
+        bool entered = false;
+        const TQueryRows rows = LoadOriginalDataRows(*db_, " ", c.ym, c.category, c.department,
+                                                     c.lower, &entered);
+        V expected = c.cards;
+        // The card taken back out of the books lost its copy.
+        expected.erase(std::remove(expected.begin(), expected.end(), "S11"), expected.end());
+        EXPECT_EQ(codes(rows), expected);
+    }
+    // The copy holds the card as audited: before June's rise of its value and change of category.
+    const TQueryRows s01 = LoadOriginalDataRows(*db_, " ", "200101", "0101", "01", false);
+    ASSERT_EQ(s01.rows.size(), 1u);
+    EXPECT_NEAR(CellNumber(s01, 0, "yz"), 120000, 0.005);
+    EXPECT_NEAR(Number("select yz from FA_Kp where gddm='S01'"), 123000, 0.005);
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

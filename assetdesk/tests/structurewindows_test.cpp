@@ -17,6 +17,7 @@
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
 #include "assetdesk/reports/forms/formgdzcljpjbtj.h"
 #include "assetdesk/reports/forms/formgdzcmxylb.h"
+#include "assetdesk/reports/forms/formgdzcysdata.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
@@ -33,6 +34,7 @@
 #include "common/tests/filterdialogscript.h"
 #include "common/controls/mwcombotree.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/speedbar.h"
@@ -605,6 +607,38 @@ TEST_F(StructureWindows, ChangeTableFromItsMenuItemComparesTheYearsEnds) {
     report->SpinEditYear->SetText("1999");
     report->SpeedItemRefresh->Click();
     EXPECT_EQ(Column(grid, "lbmc"), std::vector<std::string>{""});
+    report->Close();
+}
+
+TEST_F(StructureWindows, OriginalDataListShowsTheMonthsAuditedCopies) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set ysh='0'\nupdate FA_Kp set ysh='1'\nupdate FA_Kp set yz=1 where gddm='Y03'");
+    // The main window keeps the command hidden; its opener still shows the list.
+    OpenOriginalDataList();
+    auto* report = Window<TFormGDZCYSData>(main, "FormGdzcYSData");
+    ASSERT_NE(report, nullptr);
+    report->ComboEditLb->SetText("02");
+    report->SpinEditmonth->SetText("02");
+    report->SpeedItemRefresh->Click();
+    // Y04 is entered in April; Y03's copy keeps its value as audited.
+    ASSERT_EQ(report->Rows.RecordCount(), 2);
+    report->Rows.Last();
+    EXPECT_EQ(report->Rows.FieldByName("gddm").AsString(), "Y03");
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("yz").AsFloat(), 80000);
+    EXPECT_EQ(report->DBGrid->Columns().Count(), report->Filter->GridCols().Count());
+    report->SetWindowState(vcl::wsNormal);
+    report->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*report, "fa-report-ysdata.png");
+    const std::string pdf = Printed(*report, "fa-report-ysdata-print");
+    for (const char* text : {"固定资产原始资料一览表", "车床", "80,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    // Shown again: the same columns, not twice over.
+    const int columns = report->Filter->GridCols().Count();
+    OpenOriginalDataList();
+    EXPECT_EQ(report->Filter->GridCols().Count(), columns);
+    report->SpinEditmonth->SetText("03");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("选择期间内没有数据。"));
     report->Close();
 }
 

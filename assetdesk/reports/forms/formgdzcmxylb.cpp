@@ -25,7 +25,10 @@
 namespace assetdesk {
 
 TFormGDZCMXYLB::TFormGDZCMXYLB(vcl::TComponent* owner)
-    : TFormReportBase(owner, {"FormGdzcMxylb", "固定资产卡片明细一览表", 10051, true}) {
+    : TFormGDZCMXYLB(owner, {"FormGdzcMxylb", "固定资产卡片明细一览表", 10051, true}, true) {}
+
+TFormGDZCMXYLB::TFormGDZCMXYLB(vcl::TComponent* owner, const TSetup& setup, bool methodName)
+    : TFormReportBase(owner, setup), methodName_(methodName) {
     DBGrid->SetName("THDBGridZZ");
     Filter->SetName("THFilterZZ");
     SpeedItemFind->SetVisible(false);
@@ -59,8 +62,9 @@ TFormGDZCMXYLB::TFormGDZCMXYLB(vcl::TComponent* owner)
     NPop_Refresh->SetCaption("  刷新 (&R)");
     ComboEditLb = AddHeaderCodeEdit("ComboEditLb", "类别：", 196, 'G');
     ComboEditBm = AddHeaderCodeEdit("ComboEditBm", "部门：", 426, 'B');
-    CheckBoxXS = AddHeaderCheckBox("CheckBoxXS", "包含下属(部门,类别)的数据 ", 656);
-    CheckBoxXS->SetWidth(200);
+    // Above the period, clear of the title: the codes' edits fill the line below.
+    CheckBoxXS = AddHeaderCheckBox("CheckBoxXS", "包含下属(部门,类别)的数据 ", 16);
+    CheckBoxXS->SetBounds(16, 16, 220, 20);
     Filter->OnFilter = [this](vcl::TObject*, const std::string& condition) {
         Rows.SetFiltered(false);
         Rows.SetFilter(condition);
@@ -85,7 +89,7 @@ void TFormGDZCMXYLB::BuildColumns() {
     Filter->GridCols().Clear();
     Filter->GridItems().Clear();
     const std::vector<TCardItemColumn> columns =
-        CardItemColumns(items, kind == "0", kind == "1", Session().FiRateDecimals,
+        CardItemColumns(items, kind == "0", methodName_ && kind == "1", Session().FiRateDecimals,
                         Session().FiMonthRateDecimals);
     columns_ = columns;
     for (const TCardItemColumn& c : columns) {
@@ -136,20 +140,24 @@ void TFormGDZCMXYLB::Fill() {
         ~TRestore() { vcl::Screen->SetCursor(vcl::crDefault); }
     } restore;
     filterActive_ = false;
+    LoadList(HeaderYear() + HeaderMonth(), SplitCodeName(ComboEditLb->Text()).code,
+             SplitCodeName(ComboEditBm->Text()).code, CheckBoxXS->Checked());
+    UpdateCommands();
+}
+
+void TFormGDZCMXYLB::LoadList(const std::string& ym, const std::string& category,
+                              const std::string& department, bool lower) {
     TCardDetailRows rows;
     try {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
-        rows = LoadCardDetailRows(procedures, Session().GszCompanyCode, HeaderYear() + HeaderMonth(),
-                                  SplitCodeName(ComboEditLb->Text()).code,
-                                  SplitCodeName(ComboEditBm->Text()).code, CheckBoxXS->Checked());
+        rows = LoadCardDetailRows(procedures, Session().GszCompanyCode, ym, category, department,
+                                  lower);
     } catch (const base::EDatabaseError&) {
         vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
-        UpdateCommands();
         return;
     }
     if (rows.cards.Empty()) {
         vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
-        UpdateCommands();
         return;
     }
     data::DataPacket packet = QueryRowsPacket(rows.cards, TextColumns(columns_, rows.cards));
@@ -158,7 +166,6 @@ void TFormGDZCMXYLB::Fill() {
     SetGridRows(packet);
     Rows.SetFilter("yz<>0");
     Rows.SetFiltered(true);
-    UpdateCommands();
 }
 
 void TFormGDZCMXYLB::UndoClick() {

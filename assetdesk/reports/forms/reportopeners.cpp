@@ -19,6 +19,7 @@
 #include "assetdesk/reports/forms/formgdzcmxylb.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formgdzcysdata.h"
 #include "assetdesk/reports/forms/formgdzcyzzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjbdb.h"
@@ -56,6 +57,7 @@ void RegisterReportOpeners() {
                    OpenAccumulatedDepreciationChangeStatistics);
     RegisterOpener("OpenDepartmentDepreciationStatistics", OpenDepartmentDepreciationStatistics);
     RegisterOpener("OpenChangeTable", OpenChangeTable);
+    RegisterOpener("OpenOriginalDataList", OpenOriginalDataList);
 }
 
 }  // namespace assetdesk

@@ -116,4 +116,23 @@ TCardDetailRows LoadCardDetailRows(IProcedureChannel& procedures, const std::str
     return out;
 }
 
+TQueryRows LoadOriginalDataRows(ICardDatabase& db, const std::string& company,
+                                const std::string& ym, const std::string& category,
+                                const std::string& department, bool lower, bool* entered) {
+    TQueryRows all = db.Select("select * from fa_kpBak where gsdm=" + bde::QuotedStr(company) +
+                               CodePrefixCondition("lbdm", category) +
+                               CodePrefixCondition("bmdm", department) + " and " +
+                               MonthOf("lrrq", false) + "=" + bde::QuotedStr(ym));
+    if (entered) *entered = !all.Empty();
+    if (lower) return all;
+    TQueryRows out;
+    out.columns = all.columns;
+    const std::size_t lbdm = all.Column("lbdm"), bmdm = all.Column("bmdm");
+    for (std::size_t r = 0; r < all.rows.size(); ++r)
+        if ((category.empty() || CellText(all, r, lbdm) == category) &&
+            (department.empty() || CellText(all, r, bmdm) == department))
+            out.rows.push_back(std::move(all.rows[r]));
+    return out;
+}
+
 }  // namespace assetdesk

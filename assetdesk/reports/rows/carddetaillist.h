@@ -50,4 +50,12 @@ TCardDetailRows LoadCardDetailRows(IProcedureChannel& procedures, const std::str
                                    const std::string& ym, const std::string& category,
                                    const std::string& department, bool lower);
 
+// The original data list of a month: the audited copies (FA_KpBak) of the company's cards
+// entered in the month, within the category and department given (either may be empty), with
+// their sub-codes or, without `lower`, those codes alone. A failed request raises
+// base::EDatabaseError; `entered` tells whether the month had any before the codes' narrowing.
+TQueryRows LoadOriginalDataRows(ICardDatabase& db, const std::string& company,
+                                const std::string& ym, const std::string& category,
+                                const std::string& department, bool lower, bool* entered = nullptr);
+
 }  // namespace assetdesk
