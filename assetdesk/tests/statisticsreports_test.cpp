@@ -9,6 +9,7 @@
 
 #include "assetdesk/reports/rows/accrualdetail2.h"
 #include "assetdesk/reports/rows/carddetaillist.h"
+#include "assetdesk/reports/rows/categorydepartmentvalue.h"
 #include "assetdesk/reports/rows/changetable.h"
 #include "assetdesk/reports/rows/departmentdepreciation.h"
 #include "assetdesk/reports/rows/structurerows.h"
@@ -497,6 +498,81 @@ TEST_F(StatisticsReports, OriginalDataListShowsTheEnteredCardsAsTheyWereAudited)
     ASSERT_EQ(s01.rows.size(), 1u);
     EXPECT_NEAR(CellNumber(s01, 0, "yz"), 120000, 0.005);
     EXPECT_NEAR(Number("select yz from FA_Kp where gddm='S01'"), 123000, 0.005);
+}
+
+TEST_F(StatisticsReports, CategoryDepartmentValuesSumTheCompanysCardsByTheirOwnCodes) {
+    ThreeMonths();
+    // Another company's card counts for nothing here.
+    Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, bmdm, ksrq, lrrq, lrr, "
+        "bzpz, ysh, yzx) values ('X', 1, 'X01', '01', '房屋', '他司', 2, 99999, '01', "
+        "'20010101', '20010101', '李', '0', '1', '0')");
+    const std::vector<TCodeName> categories = LoadCodeList(*db_, CategoryListSql(" "));
+    std::vector<TCodeName> shown, hidden;
+    SplitDepartments(LoadCodeList(*db_, DepartmentListSql(" ")), {"0201", "01", "0202"}, shown,
+                     hidden);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].code, "01");
+    ASSERT_EQ(hidden.size(), 1u);
+    for (const char* year : {"2003", "2000"}) {
+        SCOPED_TRACE(year);
+        const TCategoryDepartmentValues v =
+            LoadCategoryDepartmentValues(*db_, " ", year, categories, shown);
+        EXPECT_EQ(v.captions, (std::vector<std::string>{"固定资产类别", "01 行政部", "0201 一车间",
+                                                        "0202 二车间", "小计", "合计"}));
+        ASSERT_EQ(v.rows.Count(), categories.size() + 1);
+        double column[6] = {0, 0, 0, 0, 0, 0};
+        for (std::size_t r = 0; r < categories.size(); ++r) {
+            double row = 0;
+            for (std::size_t c = 1; c <= 3; ++c) {
+                const double books = Number(
+                    "select isnull(sum(yz),0) from FA_Kp where gsdm=' ' and bmdm='" +
+                    shown[c - 1].code + "' and lbdm='" + categories[r].code +
+                    "' and left(lrrq,4)<='" + year + "'");
+                EXPECT_NEAR(base::StrToFloatDef(v.rows.cells[r][c], 0), books, 0.005);
+                row += books;
+            }
+            EXPECT_NEAR(base::StrToFloatDef(v.rows.cells[r][4], 0), row, 0.005);
+            EXPECT_NEAR(base::StrToFloatDef(v.rows.cells[r][5], 0), row, 0.005);
+            for (std::size_t c = 1; c < 6; ++c) column[c] += base::StrToFloatDef(v.rows.cells[r][c], 0);
+        }
+        const std::size_t t = categories.size();
+        EXPECT_EQ(v.rows.cells[t][0], "        总计");
+        for (std::size_t c = 1; c < 6; ++c)
+            EXPECT_NEAR(base::StrToFloatDef(v.rows.cells[t][c], 0), column[c], 0.005);
+    }
+}
+
+// A database with no cards: the columns alone.
+class TNoCards : public ICardDatabase {
+public:
+    TQueryRows Select(const std::string&) override { return {{"bmdm", "lbdm", "gslbyz"}, {}}; }
+    void Execute(const std::string&) override {}
+};
+
+TEST(CategoryDepartmentValues, FiveDepartmentsAndASubtotalAGroupThenTheTotal) {
+    const struct {
+        int departments;
+        const char* layout;
+    } cases[] = {{0, "C T"}, {5, "C DDDDD S T"}, {7, "C DDDDD S DD S T"},
+                 {10, "C DDDDD S DDDDD S T"}};
+    for (const auto& c : cases) {
+        std::vector<TCodeName> shown;
+        for (int i = 0; i < c.departments; ++i) shown.push_back({std::to_string(10 + i), "部"});
+        TNoCards db;
+        const TCategoryDepartmentValues v =
+            LoadCategoryDepartmentValues(db, " ", "2003", {{"01", "房屋"}}, shown);
+        std::string layout;
+        for (const std::string& caption : v.captions) {
+            const char kind = caption == "固定资产类别" ? 'C'
+                              : caption == "小计"       ? 'S'
+                              : caption == "合计"       ? 'T'
+                                                        : 'D';
+            if (!layout.empty() && (kind != 'D' || layout.back() != 'D')) layout += ' ';
+            layout += kind;
+        }
+        EXPECT_EQ(layout, c.layout) << c.departments;
+        EXPECT_EQ(v.rows.cells.back().back(), "0");
+    }
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assetdesk/reports/forms/formcodereporttj.h"
+#include "assetdesk/reports/forms/formgdzcbmfilter.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcbmzjtjb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
@@ -18,6 +19,7 @@
 #include "assetdesk/reports/forms/formgdzcljpjbtj.h"
 #include "assetdesk/reports/forms/formgdzcmxylb.h"
 #include "assetdesk/reports/forms/formgdzcysdata.h"
+#include "assetdesk/reports/forms/formgdzcyzmxb.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
@@ -639,6 +641,58 @@ TEST_F(StructureWindows, OriginalDataListShowsTheMonthsAuditedCopies) {
     report->SpinEditmonth->SetText("03");
     report->SpeedItemRefresh->Click();
     EXPECT_THAT(Texts(), Contains("选择期间内没有数据。"));
+    report->Close();
+}
+
+TEST_F(StructureWindows, CategoryDepartmentValuesFromItsMenuItemAndItsDepartmentFilter) {
+    TMainForm& main = Login();
+    Sql("insert into PubBmxx (gsdm, bmdm, bmmc) values ('X', '09', '他司部门')");
+    main.MenuItem("N61").Click();
+    auto* report = Window<TFormGDZCYZMXB>(main, "FormGDZCYZMXB");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    auto captions = [&grid] {
+        std::vector<std::string> out;
+        for (int c = 0; c < grid.ColCount(); ++c) out.push_back(grid.GridCols().Items(c)->Caption());
+        return out;
+    };
+    // The company's departments only; every card is entered by the end of 2001.
+    EXPECT_EQ(captions(), (std::vector<std::string>{"固定资产类别", "01 行政部", "02 生产部",
+                                                    "小计", "合计"}));
+    EXPECT_EQ(Column(grid, "Colgsmc"),
+              (std::vector<std::string>{"01 类01", "02 类02", "        总计"}));
+    EXPECT_EQ(Column(grid, "col2"), (std::vector<std::string>{"0", "130000", "130000"}));
+    EXPECT_EQ(Column(grid, "colhj"), (std::vector<std::string>{"120000", "139000", "259000"}));
+    report->SetBounds(0, 0, 900, 360);
+    testsupport::KeepPicture(*report, "fa-report-yzmxb.png");
+    const std::string pdf = Printed(*report, "fa-report-yzmxb-print");
+    for (const char* text : {"固定资产类别部门原值明细表", "生产部", "259,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->SpeedItemFilter->Click();
+    TFormGDZCBMFilter* filter = report->LastFilter;
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->ListViewSelected->Items().Count(), 2);
+    testsupport::KeepPicture(*filter, "fa-report-bmfilter.png");
+    filter->ButtonAllLeft->Click();
+    EXPECT_EQ(filter->ListViewUnSelected->Items().Count(), 2);
+    // The first click selects the list's first item; the second moves it.
+    filter->ButtonRight->Click();
+    EXPECT_EQ(filter->ListViewSelected->Items().Count(), 0);
+    filter->ButtonRight->Click();
+    ASSERT_EQ(filter->ListViewSelected->Items().Count(), 1);
+    // "<<" moved them from the last to the first: 02 leads.
+    EXPECT_EQ(filter->ListViewSelected->Items()[0]->Caption(), "02");
+    filter->BitBtnOk->Click();
+    EXPECT_EQ(report->ChosenDepartments, std::vector<std::string>{"02"});
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"固定资产类别", "02 生产部", "小计", "合计"}));
+    EXPECT_EQ(Column(grid, "colhj"), (std::vector<std::string>{"0", "130000", "130000"}));
+    // Nothing chosen: every department again.
+    report->SpeedItemFilter->Click();
+    report->LastFilter->ButtonAllLeft->Click();
+    report->LastFilter->BitBtnOk->Click();
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(grid.ColCount(), 5);
     report->Close();
 }
 

@@ -20,6 +20,7 @@
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzcysdata.h"
+#include "assetdesk/reports/forms/formgdzcyzmxb.h"
 #include "assetdesk/reports/forms/formgdzcyzzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjbdb.h"
@@ -58,6 +59,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenDepartmentDepreciationStatistics", OpenDepartmentDepreciationStatistics);
     RegisterOpener("OpenChangeTable", OpenChangeTable);
     RegisterOpener("OpenOriginalDataList", OpenOriginalDataList);
+    RegisterOpener("OpenCategoryDepartmentValueDetail", OpenCategoryDepartmentValueDetail);
 }
 
 }  // namespace assetdesk
