@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assetdesk/reports/rows/accrualdetail2.h"
+#include "assetdesk/reports/rows/cardinputlist.h"
 #include "assetdesk/reports/rows/carddetaillist.h"
 #include "assetdesk/reports/rows/categorydepartmentvalue.h"
 #include "assetdesk/reports/rows/changetable.h"
@@ -573,6 +574,59 @@ TEST(CategoryDepartmentValues, FiveDepartmentsAndASubtotalAGroupThenTheTotal) {
         EXPECT_EQ(layout, c.layout) << c.departments;
         EXPECT_EQ(v.rows.cells.back().back(), "0");
     }
+}
+
+TEST_F(StatisticsReports, CardInputListsShowTheMonthsEntriesAsEnteredWithTheMonthsLeftToCount) {
+    // An opening card entered in May, started the year before, five months depreciated then.
+    Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, jz, "
+        "yjnx, yynx, yyyf, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx, "
+        "zjfs) values (' ', 12, 'S12', '02', '机器', '资产S12', 2, 9000, 500, 360, 0.04, 8500, 10, "
+        "24, 5, '01', '行政部', '01', '行政部', '11', '在用', '20020101', '20030510', '李', '0', "
+        "'1', '0', '直接购入')");
+    ThreeMonths();
+    const double july = Number("select isnull(sum(zj07),0) from FA_Zjfp where kjnd='2003'");
+    ASSERT_NE(july, 0);  // the business month is depreciated
+    auto expectedMonths = [&](const std::string& gddm) {
+        int n = 0;
+        for (int m = 1; m <= 12; ++m)
+            n += static_cast<int>(Number("select count(*) from FA_Zjfp where gddm='" + gddm +
+                                         "' and zj" + std::string(m < 10 ? "0" : "") +
+                                         std::to_string(m) + ">0"));
+        const int y = static_cast<int>(Number("select yyyf from FA_Kp where gddm='" + gddm + "'"));
+        return n == 0 ? y : y <= n ? 0 : y - n + 1;
+    };
+    struct TCase {
+        const char* ym;
+        char kind;
+        const char *category, *department;
+    };
+    for (const TCase& c : {TCase{"200305", 'A', "", ""}, TCase{"200305", 'I', "", ""},
+                           TCase{"200101", 'A', "", "02"}, TCase{"200101", 'A', "0101", ""},
+                           TCase{"200101", 'I', "", ""}}) {
+        SCOPED_TRACE(std::string(c.ym) + c.kind + c.category + "/" + c.department);
+        std::vector<std::string> expected;
+        for (const TCardRow& card : CardRows()) {
+            if (std::string(card.gddm) == "S11") continue;  // no longer audited
+            if (std::string(card.ksrq).substr(0, 6) != c.ym || c.kind != 'A') continue;
+            if (*c.category && card.lbdm != std::string(c.category)) continue;
+            if (*c.department && card.bmdm != std::string(c.department)) continue;
+            expected.push_back(card.gddm);
+        }
+        if (std::string(c.ym) == "200305" && c.kind == 'I') expected.push_back("S12");
+        const TQueryRows rows = LoadCardInputRows(
+            *procedures_, *db_, {" ", c.ym, c.category, c.department, c.kind, "20030701"});
+        ASSERT_EQ(rows.rows.size(), expected.size());
+        for (std::size_t r = 0; r < expected.size(); ++r) {
+            EXPECT_EQ(CellText(rows, r, "gddm"), expected[r]);
+            EXPECT_EQ(static_cast<int>(CellNumber(rows, r, "yyyf")), expectedMonths(expected[r]))
+                << expected[r];
+        }
+    }
+    // As entered: S07 before any depreciation, S12 with its opening figures.
+    const TQueryRows may = LoadCardInputRows(*procedures_, *db_, {" ", "200305", "", "", 'I', "20030701"});
+    ASSERT_EQ(may.rows.size(), 1u);
+    EXPECT_NEAR(CellNumber(may, 0, "ljzj"), 500, 0.005);
+    EXPECT_NEAR(CellNumber(may, 0, "yz"), 9000, 0.005);
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assetdesk/reports/forms/formcodereporttj.h"
+#include "assetdesk/reports/forms/formgdzcaddylb.h"
 #include "assetdesk/reports/forms/formgdzcbmfilter.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcbmzjtjb.h"
@@ -694,6 +695,45 @@ TEST_F(StructureWindows, CategoryDepartmentValuesFromItsMenuItemAndItsDepartment
     report->SpeedItemRefresh->Click();
     EXPECT_EQ(grid.ColCount(), 5);
     report->Close();
+}
+
+TEST_F(StructureWindows, CardInputListsFromTheirMenuItemsListTheMonthsEntries) {
+    TMainForm& main = Login();
+    // Y02, started in February, is entered in March: an opening card of March.
+    Sql("update FA_Kp set lrrq='20010305' where gddm='Y02'");
+    main.MenuItem("N41").Click();
+    auto* opening = Window<TFormGDZCInput>(main, "FormGDZCInput");
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->mwComboTreeDept->Text(), "所有部门");
+    ASSERT_EQ(opening->Rows.RecordCount(), 1);
+    EXPECT_EQ(opening->CurrentCell("gddm"), "Y02");
+    EXPECT_EQ(opening->CurrentCell("zkmc"), "在用");
+    EXPECT_TRUE(opening->SpeedItemPreview->Enabled());
+    EXPECT_FALSE(opening->SpeedItemUndo->Enabled());
+    opening->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*opening, "fa-report-input.png");
+    std::string pdf = Printed(*opening, "fa-report-input-print");
+    for (const char* text : {"固定资产原始卡片录入一览表", "车床", "50,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    opening->Close();
+
+    main.MenuItem("N42").Click();
+    EXPECT_THAT(Texts(), Contains("本期间没有新增资产"));
+    auto* added = Window<TFormGDZCAddYLB>(main, "FormGDZCAddYLB");
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->SpeedItemPreview->Enabled());
+    added->SpinEditmonth->SetText("02");
+    added->mwComboTreeDept->SetText("02 生产部");
+    added->SpeedItemRefresh->Click();
+    // Y02 counts among the opening cards; the department is taken exactly.
+    ASSERT_EQ(added->Rows.RecordCount(), 1);
+    EXPECT_EQ(added->CurrentCell("gddm"), "Y03");
+    added->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*added, "fa-report-addylb.png");
+    pdf = Printed(*added, "fa-report-addylb-print");
+    for (const char* text : {"固定资产新增卡片录入一览表", "货车", "80,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    added->Close();
 }
 
 }  // namespace

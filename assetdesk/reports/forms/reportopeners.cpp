@@ -1,6 +1,8 @@
 #include "assetdesk/reports/forms/reportopeners.h"
 
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
+#include "assetdesk/reports/forms/formgdzcaddylb.h"
+#include "assetdesk/reports/forms/formgdzcinput.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcflmxz.h"
 #include "assetdesk/reports/forms/formgdzcywmxz.h"
@@ -60,6 +62,8 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenChangeTable", OpenChangeTable);
     RegisterOpener("OpenOriginalDataList", OpenOriginalDataList);
     RegisterOpener("OpenCategoryDepartmentValueDetail", OpenCategoryDepartmentValueDetail);
+    RegisterOpener("OpenOriginalCardInputList", OpenOriginalCardInputList);
+    RegisterOpener("OpenNewCardInputList", OpenNewCardInputList);
 }
 
 }  // namespace assetdesk
