@@ -106,6 +106,7 @@ const std::array<std::string, FunctionRightCount> Catalogue = {
     "(固资)固定资产计提时间统计表",            // 90
     "(固资)固定资产完成折旧计提情况统计表",    // 91
     "(固资)固定资产类别汇总统计表",            // 92
+    "(固资)固定资产注销情况统计表",            // 93
 };
 
 }  // namespace

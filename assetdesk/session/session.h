@@ -14,7 +14,7 @@ struct Tczy {
     int GroupID = 0;
 };
 
-inline constexpr int FunctionRightCount = 93;
+inline constexpr int FunctionRightCount = 94;
 
 // The session of the run: filled by the login and the parameter load, read by every form.
 // Before the first login the values are their initial ones; a re-login overwrites what the new

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,13 +120,15 @@ protected:
         ASSERT_TRUE(run.LoadMonthData());
         EXPECT_TRUE(run.Run({}).pass.Ok());
     }
-    // May run and close; June's changes, run and close; July run.
-    void ThreeMonths() {
+    // May run and close; June's changes, run and close; July run. `afterMonth` sees the books
+    // after each month's run and close, with the month.
+    void ThreeMonths(const std::function<void(const std::string& ym)>& afterMonth = {}) {
         options.computeNextMonth = false;
         // The unaudited card waits outside the books while the months close.
         Sql("update FA_Kp set ysh='1' where gddm='S11'");
         Run();
         ASSERT_TRUE(Close());
+        if (afterMonth) afterMonth("200305");
         Change("S01", 'Z', "120000", "123000", "扩建", "20030603");
         Sql("update FA_Kp set yz=123000 where gddm='S01'");
         Change("S02", 'J', "50000", "48000", "拆除", "20030604");
@@ -153,8 +156,10 @@ protected:
         Sql("update FA_Kp set yzx='1', zxrq='20030620', jsfs='出售' where gddm='S08'");
         Run();
         ASSERT_TRUE(Close());
+        if (afterMonth) afterMonth("200306");
         Run();
         ASSERT_EQ(session.GszBusinessDate, "20030701");
+        if (afterMonth) afterMonth("200307");
         Sql("update FA_Kp set ysh='0' where gddm='S11'");
     }
 

@@ -31,6 +31,7 @@
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/tools/benchsupport.h"
+#include "assetdesk/tools/statisticsbench.h"
 #include "assetdeskfixture.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
@@ -244,6 +245,8 @@ int main(int argc, char** argv) {
             return std::to_string(
                 cards.Database().Select(FullyDepreciatedSql(" ", true, "200103")).rows.size());
         });
+    bench::FillStatisticsData(server);
+    ok &= bench::TimeStatisticsReports(Paired, main);
     std::printf(ok ? "every load under its goal\n" : "a load over its goal\n");
     return 0;
 }

@@ -20,14 +20,21 @@ std::string TwoDigits(const std::string& text) {
 }  // namespace
 
 TFormGdzczjqkTjbTj::TFormGdzczjqkTjbTj(vcl::TComponent* owner)
-    : TFormReportTj(owner, {"FormGdzczjqkTjbTj", "条件--[固定资产增减情况统计表]",
-                            "选择固定资产增减情况统计表的查询条件。", 10864, true}) {
+    : TFormGdzczjqkTjbTj(owner, {"FormGdzczjqkTjbTj", "条件--[固定资产增减情况统计表]",
+                                 "选择固定资产增减情况统计表的查询条件。", 10864, true}) {}
+
+TFormGdzczjqkTjbTj::TFormGdzczjqkTjbTj(vcl::TComponent* owner, const TSetup& setup)
+    : TFormReportTj(owner, setup) {
     SetBounds(0, 0, 400, 250);
     GroupBox1->SetBounds(12, 8, 368, 140);
     SpinEditYear->SetMinValue(1000);
     SpinEditYear->SetMaxValue(4000);
     ComboEditLbdm = AddCodeEdit("ComboEditLbdm", "类别", 72, 'G');
     ComboEditBmdm = AddCodeEdit("ComboEditBmdm", "部门", 102, 'B');
+    // The month's "月" follows the end month; "至" stands in its place.
+    for (int i = 0; i < GroupBox1->ControlCount(); ++i)
+        if (auto* l = dynamic_cast<vcl::TLabel*>(GroupBox1->Controls(i)); l && l->Caption() == "月")
+            l->SetLeft(286);
     auto* to = new vcl::TLabel(this);
     to->SetParent(GroupBox1);
     to->SetCaption("至");

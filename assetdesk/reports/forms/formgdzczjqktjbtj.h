@@ -7,7 +7,7 @@
 namespace assetdesk {
 
 // The increase and decrease statistics' condition dialog: a category and a department (with
-// their sub-codes), a year and a range of its months.
+// their sub-codes), a year and a range of its months; the write-off statistics ask the same.
 class TFormGdzczjqkTjbTj : public TFormReportTj {
 public:
     explicit TFormGdzczjqkTjbTj(vcl::TComponent* owner);
@@ -20,6 +20,7 @@ public:
     TIncreaseDecreaseQuery Query() const;
 
 protected:
+    TFormGdzczjqkTjbTj(vcl::TComponent* owner, const TSetup& setup);
     std::string CountSql() const override;
     bool CheckPeriod() override;
     void FormShow() override;

@@ -113,7 +113,7 @@ void TFormReportTj::BitBtnOkClick() {
         return;
     }
     if (count == 0) {
-        vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
+        vcl::MessageDlg(EmptyText(), vcl::mtInformation, {vcl::mbOK});
         NoDataFocus();
         return;
     }

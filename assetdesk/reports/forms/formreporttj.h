@@ -51,6 +51,8 @@ protected:
     virtual std::string CountFailedMessage(const std::string&) const { return CountFailedText(); }
     // After "选择期间内没有数据。": where the dialog puts the focus.
     virtual void NoDataFocus() {}
+    // The message of a count of 0.
+    virtual const char* EmptyText() const { return "选择期间内没有数据。"; }
     virtual void FormShow();
 
 private:

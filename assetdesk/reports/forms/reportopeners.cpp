@@ -1,25 +1,36 @@
 #include "assetdesk/reports/forms/reportopeners.h"
 
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
+#include "assetdesk/reports/forms/formgdzcaddylb.h"
+#include "assetdesk/reports/forms/formgdzcinput.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcflmxz.h"
 #include "assetdesk/reports/forms/formgdzcywmxz.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
+#include "assetdesk/reports/forms/formzjmxb2.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcbmzjtjb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
+#include "assetdesk/reports/forms/formgdzcljzjzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzclbhzb.h"
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
+#include "assetdesk/reports/forms/formgdzcmxylb.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formgdzcysdata.h"
+#include "assetdesk/reports/forms/formgdzcyzmxb.h"
+#include "assetdesk/reports/forms/formgdzcyzzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
+#include "assetdesk/reports/forms/formgdzczjbdb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/reports/forms/groupreportopeners.h"
 #include "assetdesk/reports/forms/formjtlbtjb_y.h"
 #include "assetdesk/reports/forms/formlbtjb_y.h"
+#include "assetdesk/reports/forms/formgdzczxtjb.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -47,6 +58,18 @@ void RegisterReportOpeners() {
     RegisterGroupReportOpeners();
     RegisterOpener("OpenCategoryYearStatistics", OpenCategoryYearStatistics);
     RegisterOpener("OpenGroupCategoryYearStatistics", OpenGroupCategoryYearStatistics);
+    RegisterOpener("OpenCardDetailList", OpenCardDetailList);
+    RegisterOpener("OpenWriteOffStatistics", OpenWriteOffStatistics);
+    RegisterOpener("OpenDepreciationDetailReport2", OpenDepreciationDetailReport2);
+    RegisterOpener("OpenOriginalValueChangeStatistics", OpenOriginalValueChangeStatistics);
+    RegisterOpener("OpenAccumulatedDepreciationChangeStatistics",
+                   OpenAccumulatedDepreciationChangeStatistics);
+    RegisterOpener("OpenDepartmentDepreciationStatistics", OpenDepartmentDepreciationStatistics);
+    RegisterOpener("OpenChangeTable", OpenChangeTable);
+    RegisterOpener("OpenOriginalDataList", OpenOriginalDataList);
+    RegisterOpener("OpenCategoryDepartmentValueDetail", OpenCategoryDepartmentValueDetail);
+    RegisterOpener("OpenOriginalCardInputList", OpenOriginalCardInputList);
+    RegisterOpener("OpenNewCardInputList", OpenNewCardInputList);
 }
 
 }  // namespace assetdesk

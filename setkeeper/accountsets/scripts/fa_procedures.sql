@@ -345,7 +345,8 @@ GO
 CREATE PROCEDURE fa_KPAlldata @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1)
 AS
 -- Every column of the company's cards ('Y' audited ones, 'N' all) as they stood at the end of the
--- period, then the method's name zjffmc. The stored net values are refreshed first. The filters
+-- period, then the method's name zjffmc. The net value jz is the card's cost less its
+-- accumulated depreciation, worked out for the rows and never written to the cards. The filters
 -- match the present department and category as prefixes; a card reduced in the period has cost
 -- 0.
 SET NOCOUNT ON
@@ -357,10 +358,10 @@ BEGIN
     RETURN
 END
 SELECT @after = @sYM + '99'
-UPDATE FA_Kp SET jz = yz - ISNULL(ljzj, 0) WHERE gsdm = @gsdm
 SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
+UPDATE #kp SET jz = yz - ISNULL(ljzj, 0)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm sybm zk lb zj gz zjffmc reduced'
 SELECT * FROM #kp ORDER BY gddm
