@@ -5,7 +5,7 @@
 
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
-#include "paydesk/codes/departmentitems.h"
+#include "paydesk/codestables/departmentitems.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"

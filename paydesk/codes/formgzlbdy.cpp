@@ -4,7 +4,7 @@
 #include <set>
 
 #include "common/session/datamodulepubvexo.h"
-#include "paydesk/codes/wagecategories.h"
+#include "paydesk/codestables/wagecategories.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"

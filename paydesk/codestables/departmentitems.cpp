@@ -1,4 +1,4 @@
-#include "paydesk/codes/departmentitems.h"
+#include "paydesk/codestables/departmentitems.h"
 
 #include "platform/base/strutils.h"
 

@@ -1,6 +1,6 @@
 // Wage categories: the next code, the name checks, creation and deletion all or nothing.
 
-#include "paydesk/codes/wagecategories.h"
+#include "paydesk/codestables/wagecategories.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "paydesk/codes/wagecategories.h"
+#include "paydesk/codestables/wagecategories.h"
 
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"

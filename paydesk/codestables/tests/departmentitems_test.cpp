@@ -1,6 +1,6 @@
 // A department's wage items: read with their names, replaced as a whole or not at all.
 
-#include "paydesk/codes/departmentitems.h"
+#include "paydesk/codestables/departmentitems.h"
 
 #include <gmock/gmock.h>
 
