@@ -23,6 +23,15 @@ protected:
     }
 };
 
+TEST_F(DepartmentItemsTest, TheCategorysItemsAreOffered) {
+    const std::vector<TDepartmentItem> items = CategoryItems(*db_, " ", "01");
+    ASSERT_EQ(items.size(), 37u);  // the defaults of a new category
+    EXPECT_EQ(items[0].gzdm, 1);
+    EXPECT_EQ(items[11].gzdm, 12);
+    EXPECT_EQ(items[11].name, "基本工资");
+    EXPECT_TRUE(CategoryItems(*db_, " ", "09").empty());
+}
+
 TEST_F(DepartmentItemsTest, ReplacedAsAWholeOrNotAtAll) {
     std::vector<TDepartmentItem> items = LoadDepartmentItems(*db_, " ", "01", "0'1");
     ASSERT_EQ(items.size(), 1u);
