@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "paydesk/wages/payrolldatabase.h"
 
@@ -17,5 +18,70 @@ std::string EmployeeListSelect(const std::string& gsdm, bool stopped = true);
 std::string MoveEmployeeToDepartment(wages::IPayrollDatabase& db, const std::string& gsdm,
                                      const std::string& lbdm, const std::string& zydm,
                                      const std::string& bmdm, const std::string& bmmc);
+
+// The open pay run of the session's category.
+struct TOpenRun {
+    std::string gsdm, lbdm, ffnd, ffDate;
+    int ffcs = 0;
+};
+
+// The name of the company's employee of that code (any category), blank for none. The lookups
+// raise base::EDatabaseError.
+std::string EmployeeName(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm);
+
+struct TEmployeeCounts {
+    int stopped = 0, total = 0;  // distinct employee codes
+};
+// The employees of the department's subtree (blank: every department) and category (blank:
+// every category).
+TEmployeeCounts CountEmployees(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& bmdm,
+                               const std::string& lbdm);
+
+struct TDepartmentPay {
+    bool any = false;         // the category has records in the department
+    bool allStopped = false;  // and none of them is paid
+};
+TDepartmentPay DepartmentPay(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
+                             const std::string& bmdm);
+
+// Stops or resumes the pay of the category's records in the department (not its subtree): a
+// stop takes the stopped employees' rows out of the open run unless stopped employees are shown,
+// a resumption gives the department's paid employees their missing rows. One transaction:
+// empty, or the server's message.
+std::string SetDepartmentStopPay(wages::IPayrollDatabase& db, const TOpenRun& run, const std::string& bmdm,
+                                 bool stop, bool showStopped);
+
+// Stops or resumes the pay of the category's records in the department and its subtree;
+// raises base::EDatabaseError.
+void SetDepartmentTreeStopPay(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
+                              const std::string& bmdm, bool stop);
+
+// The highest run of the year that the category's rows have, 0 for none.
+int LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& ffnd,
+                    const std::string& lbdm);
+
+// Deletes the employee's records of every category and his row of the category's run, in one
+// transaction: empty, or the server's message.
+std::string DeleteEmployee(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
+                           const std::string& ffnd, const std::string& lbdm, int ffcs);
+
+// Takes the company's staff (PUBZYXX) into the payroll records: a code no record of the company
+// has is added to the first category, every record of a staff code takes its name, department,
+// sex and mnemonic. One transaction: empty, or the server's message.
+std::string CopyStaffIntoPayroll(wages::IPayrollDatabase& db, const std::string& gsdm);
+
+// Gives the staff every employee of the categories whose code and identity number fit it whole,
+// skipping the codes the staff has. One transaction: empty, or the server's message.
+std::string CopyPayrollIntoStaff(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                 const std::vector<std::string>& lbdms);
+
+// Removes the open run's rows of employees without a record of the category; raises
+// base::EDatabaseError.
+void DeleteRowsOfLeavers(wages::IPayrollDatabase& db, const TOpenRun& run);
+
+// Gives the category's employees without a row in the open run one with default amounts and,
+// unless stopped employees are shown, takes the stopped employees' rows out. One transaction:
+// empty, or the server's message.
+std::string FillOpenRun(wages::IPayrollDatabase& db, const TOpenRun& run, bool showStopped);
 
 }  // namespace paydesk::codes

@@ -63,6 +63,13 @@ std::string CategoryListSelect(const std::string& gsdm) {
     return "Select lbdm,lbmc,hzbz from GZ_GZLB where gsdm=" + base::QuotedStr(gsdm) + " order by lbdm";
 }
 
+std::vector<std::string> CategoryCodes(wages::IPayrollDatabase& db, const std::string& gsdm) {
+    const data::DataPacket p = db.Select("select lbdm from GZ_GZLB where gsdm=" + base::QuotedStr(gsdm));
+    std::vector<std::string> codes;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r) codes.push_back(wages::PacketText(p, r, "lbdm"));
+    return codes;
+}
+
 std::optional<std::string> CategoryCodeByName(wages::IPayrollDatabase& db, const std::string& gsdm,
                                               const std::string& lbmc) {
     const data::DataPacket found =

@@ -17,6 +17,9 @@ inline constexpr const char* SummaryCategoryName = "汇总工资类别";
 // The select of the category list: lbdm, lbmc and hzbz of the company's categories by code.
 std::string CategoryListSelect(const std::string& gsdm);
 
+// The company's category codes; raises base::EDatabaseError.
+std::vector<std::string> CategoryCodes(wages::IPayrollDatabase& db, const std::string& gsdm);
+
 // The code of the category of that name; raises base::EDatabaseError.
 std::optional<std::string> CategoryCodeByName(wages::IPayrollDatabase& db, const std::string& gsdm,
                                               const std::string& lbmc);

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "paydesk/codestables/codenames.h"
 #include "paydesk/codestables/departments.h"
 #include "paydesk/codestables/employees.h"
 #include "wagefixture.h"
@@ -59,6 +60,119 @@ TEST_F(DepartmentsAndEmployeesTest, AMovedEmployeeTakesOnlyHisLatestRunAlong) {
                 ElementsAre("|01|A1|02销售'部", "|01|A2|01行政部", "|02|A1|01行政部", "001|01|A1|01行政部"));
     EXPECT_THAT(Rows("SELECT ffnd + '/' + CONVERT(varchar, ffcs) + '|' + RTRIM(bmdm) FROM GZ_GZ ORDER BY ffnd, ffcs"),
                 ElementsAre("2000/12|01", "2001/1|01", "2001/2|02"));
+}
+
+TEST_F(DepartmentsAndEmployeesTest, ADepartmentIsWrittenRenamedIntoThePayrollAndDeletedWithItsTree) {
+    ASSERT_EQ(SaveDepartmentRow(*db_, " ", {"0201", "华东'组", "A1", "021", "0"}, true, false, 7, "20010320"), "");
+    EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) + '|' + RTRIM(fzrdm) + '|' + syzt + '|' + CONVERT(varchar, JLR_ID) + '|' + "
+                     "JL_RQ FROM PubBmxx WHERE bmdm = '0201'"),
+              "华东'组|A1|0|7|20010320");
+    // A new name follows into the records and every run's rows; an unchanged one touches none.
+    ASSERT_EQ(SaveDepartmentRow(*db_, " ", {"01", "综合部", "", "", "2"}, false, true, 8, "20010321"), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Zyxx WHERE gsdm = ' ' AND bmmc = '综合部'"), "3");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_GZ WHERE bmmc = '综合部'"), "3");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Zyxx WHERE gsdm = '001' AND bmmc = '行政部'"), "1");
+    EXPECT_EQ(Scalar("SELECT syzt + CONVERT(varchar, XGR_ID) + XG_RQ FROM PubBmxx WHERE bmdm = '01'"), "2820010321");
+    EXPECT_NE(SaveDepartmentRow(*db_, " ", {"02", "重复", "", "", "0"}, true, false, 7, "20010320"), "");
+
+    struct Case {
+        const char* bmdm;
+        int holders;
+    } cases[] = {{"01", 4}, {"02", 0}, {"0201", 0}, {"03", 0}};  // 01: three records and its frozen mark
+    for (const Case& c : cases) EXPECT_EQ(DepartmentHolders(*db_, " ", c.bmdm), c.holders) << c.bmdm;
+    Ok("INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, zylb, zw) VALUES (' ', '0201', 'P1', '丙', ' ', ' ')");
+    ASSERT_EQ(DeleteDepartmentTree(*db_, " ", "02"), "");
+    EXPECT_THAT(Rows("SELECT RTRIM(gsdm) + RTRIM(bmdm) FROM PubBmxx ORDER BY gsdm, bmdm"), ElementsAre("01", "00103"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PubZyxx WHERE zydm = 'P1'"), "0");
+}
+
+TEST_F(DepartmentsAndEmployeesTest, NamesAndCountsOfTheCompany) {
+    EXPECT_EQ(EmployeeName(*db_, " ", "A1"), "甲");
+    EXPECT_EQ(EmployeeName(*db_, " ", "Z9"), "");
+    struct Count {
+        const char* bmdm;
+        const char* lbdm;
+        int stopped, total;
+    } counts[] = {{"", "", 1, 2}, {"0", "01", 1, 2}, {"01", "02", 0, 1}, {"02", "", 0, 0}};
+    for (const Count& c : counts) {
+        const TEmployeeCounts n = CountEmployees(*db_, " ", c.bmdm, c.lbdm);
+        EXPECT_EQ(n.stopped, c.stopped) << c.bmdm << c.lbdm;
+        EXPECT_EQ(n.total, c.total) << c.bmdm << c.lbdm;
+    }
+    EXPECT_EQ(LatestRunOfYear(*db_, " ", "2001", "01"), 2);
+    EXPECT_EQ(LatestRunOfYear(*db_, " ", "1999", "01"), 0);
+
+    struct Lookup {
+        TCodeKind kind;
+        const char* code;
+        const char* name;  // nullptr: none
+    } lookups[] = {
+        {TCodeKind::Department, "02", "销售'部"},     {TCodeKind::Department, "03", nullptr},
+        {TCodeKind::Category, "01", "普通工资类别"},  {TCodeKind::Bank, "B1", nullptr},
+        {TCodeKind::EmployeeType, "1", "在编"},       {TCodeKind::DetailEmployeeType, "1", nullptr},
+        {TCodeKind::BudgetSubject, "0101", nullptr},
+    };
+    Ok("INSERT INTO GZ_Zylx (gsdm, lxdm, lxmc, lxmx) VALUES (' ', '1', '在编', '0')");
+    for (const Lookup& l : lookups) {
+        const std::optional<TCodeName> found = FindCodeName(*db_, " ", l.kind, l.code);
+        ASSERT_EQ(found.has_value(), l.name != nullptr) << l.code;
+        if (found) {
+            EXPECT_EQ(found->code + " " + found->name, std::string(l.code) + " " + l.name);
+        }
+    }
+}
+
+TEST_F(DepartmentsAndEmployeesTest, PayStopsAndTheOpenRunFollowTheRecords) {
+    const TOpenRun run{" ", "01", "2001", "20010320", 2};
+    const auto open = [this] {
+        return Rows("SELECT RTRIM(zydm) FROM GZ_GZ WHERE lbdm = '01' AND ffnd = '2001' AND ffcs = 2 ORDER BY zydm");
+    };
+    TDepartmentPay pay = DepartmentPay(*db_, " ", "01", "01");
+    EXPECT_TRUE(pay.any);
+    EXPECT_FALSE(pay.allStopped);  // A1 is paid
+    EXPECT_FALSE(DepartmentPay(*db_, " ", "01", "02").any);
+
+    // Resumed: the department's paid employees get their rows.
+    ASSERT_EQ(SetDepartmentStopPay(*db_, run, "01", false, false), "");
+    EXPECT_THAT(open(), ElementsAre("A1", "A2"));
+    // Stopped, with stopped employees hidden: their rows go.
+    ASSERT_EQ(SetDepartmentStopPay(*db_, run, "01", true, false), "");
+    EXPECT_TRUE(open().empty());
+    EXPECT_TRUE(DepartmentPay(*db_, " ", "01", "01").allStopped);
+    EXPECT_EQ(Scalar("SELECT gztf FROM GZ_Zyxx WHERE gsdm = ' ' AND lbdm = '02'"), "否");  // another category
+
+    SetDepartmentTreeStopPay(*db_, " ", "01", "0", false);
+    ASSERT_EQ(FillOpenRun(*db_, run, false), "");
+    EXPECT_THAT(open(), ElementsAre("A1", "A2"));
+    Ok("UPDATE GZ_Zyxx SET gztf = '是' WHERE zydm = 'A2'\nDELETE GZ_Zyxx WHERE zydm = 'A1' AND lbdm = '01'");
+    DeleteRowsOfLeavers(*db_, run);
+    EXPECT_THAT(open(), ElementsAre("A2"));
+    ASSERT_EQ(FillOpenRun(*db_, run, true), "");  // stopped employees shown: A2 keeps his row
+    EXPECT_THAT(open(), ElementsAre("A2"));
+    ASSERT_EQ(FillOpenRun(*db_, run, false), "");
+    EXPECT_TRUE(open().empty());
+}
+
+TEST_F(DepartmentsAndEmployeesTest, StaffAndPayrollRecordsAreCopiedBothWays) {
+    Ok("DELETE PubZyxx\n"
+       "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, xb, zjm, zylb, zw) VALUES (' ', '02', 'A1', '甲改', '男', 'JG', ' ', ' ')\n"
+       "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, xb, zjm, zylb, zw) VALUES (' ', '02', 'S1', '新', '女', 'X', ' ', ' ')\n"
+       "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, xb, zjm, zylb, zw) VALUES ('001', '03', 'S2', '他', '女', 'T', ' ', ' ')\n"
+       "INSERT INTO GZ_Zyxx (gsdm, lbdm, zydm, gztf, lbmc, bmdm, bmmc, lxdm, lxmc, zyxm, zjm, sfzh) "
+       "VALUES (' ', '02', 'LONGCODE7', '否', 'x', '01', '行政部', '1', '在编', '长', 'C', '1')");
+    ASSERT_EQ(CopyStaffIntoPayroll(*db_, " "), "");
+    EXPECT_THAT(Rows("SELECT lbdm + RTRIM(zydm) + '|' + RTRIM(zyxm) + RTRIM(bmdm) FROM GZ_Zyxx WHERE gsdm = ' ' "
+                     "ORDER BY lbdm, zydm"),
+                ElementsAre("01A1|甲改02", "01A2|甲01", "01S1|新02", "02A1|甲改02", "02LONGCODE7|长01"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Zyxx WHERE zydm = 'S2'"), "0");
+
+    Ok("UPDATE GZ_Zyxx SET sfzh = '110101' WHERE zydm = 'A2'");
+    ASSERT_EQ(CopyPayrollIntoStaff(*db_, " ", {"01", "02"}), "");  // a code of more than six is skipped
+    EXPECT_THAT(Rows("SELECT RTRIM(zydm) FROM PubZyxx WHERE gsdm = ' ' ORDER BY zydm"), ElementsAre("A1", "A2", "S1"));
+    ASSERT_EQ(DeleteEmployee(*db_, " ", "A1", "2001", "01", 2), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Zyxx WHERE gsdm = ' ' AND zydm = 'A1'"), "0");
+    EXPECT_THAT(Rows("SELECT ffnd + '/' + CONVERT(varchar, ffcs) FROM GZ_GZ ORDER BY ffnd, ffcs"),
+                ElementsAre("2000/12", "2001/1"));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(WageCategoryTest, TheListTheSwitchAndTheSummaryFlags) {
     ASSERT_EQ(list.Rows.size(), 2u);
     EXPECT_EQ(wages::PacketText(list, 1, "lbmc"), "计件'工资");
     EXPECT_EQ(CategoryCodeByName(*db_, " ", "计件'工资"), "02");
+    EXPECT_THAT(CategoryCodes(*db_, " "), ::testing::ElementsAre("01", "02"));
     EXPECT_EQ(CategoryCodeByName(*db_, "001", "计件'工资"), std::nullopt);
 
     // The runs of the latest close date, the highest first.
