@@ -845,7 +845,7 @@ void TFormJLBM::DeleteEmployeeClick() {
     int run = s.gvJZCS;
     if (category != Trimmed(s.gvLBDM)) {
         try {
-            run = codes::LatestRunOfYear(db, Company(), s.gvFFND, category);
+            run = codes::LatestRunOfYear(db, Company(), s.gvFFND, category).value_or(0);
         } catch (const base::Exception&) {
             ShowMessageBox(ReadFailed, pmInformation);
             return;

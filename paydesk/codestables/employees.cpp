@@ -1,6 +1,9 @@
 #include "paydesk/codestables/employees.h"
 
 #include <cstdlib>
+#include <set>
+
+#include "paydesk/codestables/wageitemrows.h"
 
 #include "platform/base/strutils.h"
 
@@ -108,13 +111,84 @@ void SetDepartmentTreeStopPay(wages::IPayrollDatabase& db, const std::string& gs
                " and lbdm=" + QuotedStr(lbdm) + " and bmdm like " + QuotedStr(bmdm + "%"));
 }
 
-int LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& ffnd,
-                    const std::string& lbdm) {
-    return std::atoi(Scalar(db,
-                            "Select Max(ffcs) MaxFFCS From Gz_Gz Where gsdm=" + QuotedStr(gsdm) +
-                                " and ffnd=" + QuotedStr(ffnd) + " and lbdm=" + QuotedStr(lbdm),
-                            "MaxFFCS")
-                         .c_str());
+std::optional<int> LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& ffnd,
+                                   const std::string& lbdm) {
+    const std::string run = Scalar(db,
+                                   "Select Max(ffcs) MaxFFCS From Gz_Gz Where gsdm=" + QuotedStr(gsdm) +
+                                       " and ffnd=" + QuotedStr(ffnd) + " and lbdm=" + QuotedStr(lbdm),
+                                   "MaxFFCS");
+    if (run.empty()) return std::nullopt;
+    return std::atoi(run.c_str());
+}
+
+std::optional<std::string> LatestPayYear(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                         const std::string& lbdm) {
+    const std::string year = Scalar(
+        db, "Select Max(ffnd) Maxffnd from GZ_GZ where gsdm=" + QuotedStr(gsdm) + " and lbdm=" + QuotedStr(lbdm),
+        "Maxffnd");
+    if (year.empty()) return std::nullopt;
+    return year;
+}
+
+bool EmployeeExists(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm) {
+    return !db.Select("Select ZYDM from GZ_ZYXX where ZYDM=" + QuotedStr(zydm) + " and GSDM=" + QuotedStr(gsdm))
+                .Rows.empty();
+}
+
+bool EmployeeInCategory(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
+                        const std::string& zydm) {
+    return !db.Select("select zydm from GZ_ZYXX where gsdm=" + QuotedStr(gsdm) + " and lbdm=" + QuotedStr(lbdm) +
+                      " and zydm=" + QuotedStr(zydm))
+                .Rows.empty();
+}
+
+namespace {
+
+std::string Others(const std::string& gsdm, const std::string& zydm) {
+    return "select zydm from GZ_ZYXX where gsdm=" + QuotedStr(gsdm) + " and zydm<>" + QuotedStr(zydm);
+}
+
+}  // namespace
+
+bool AccountTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
+                         const std::string& dfyhdm, const std::string& grzh) {
+    return !db.Select(Others(gsdm, zydm) + " and dfyhdm=" + QuotedStr(dfyhdm) + " and grzh=" + QuotedStr(grzh))
+                .Rows.empty();
+}
+
+bool IdentityTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
+                          const std::string& sfzh) {
+    return !db.Select(Others(gsdm, zydm) + " and sfzh=" + QuotedStr(sfzh)).Rows.empty();
+}
+
+std::vector<std::string> RecordValues(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& column) {
+    const data::DataPacket p =
+        db.Select("select distinct " + column + " from GZ_ZYXX where gsdm=" + QuotedStr(gsdm));
+    std::vector<std::string> values;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r)
+        if (std::string value = wages::PacketText(p, r, column); !value.empty()) values.push_back(value);
+    return values;
+}
+
+std::vector<std::string> ColumnsClearedInCategory(wages::IPayrollDatabase& db, const std::string& lbdm) {
+    const data::DataPacket items = db.Select(
+        "select distinct FieldName from gz_ysgzx where (FieldType='I' or "
+        "FieldType='N') and fieldname<>'ffcs' and jcx='0' and FieldName not in "
+        "(select distinct FieldName from gz_ysgzx where lbdm=" +
+        QuotedStr(lbdm) + " and jcx='1')");
+    const std::set<std::string> present = WageTableColumns(db);
+    std::vector<std::string> cleared;
+    for (std::size_t r = 0; r < items.Rows.size(); ++r) {
+        const std::string name = wages::PacketText(items, r, "FieldName");
+        // Only columns the wage table has go into a statement.
+        if (present.contains(base::LowerCase(name)))
+            cleared.push_back(name);
+    }
+    return cleared;
+}
+
+void DeleteStoppedRowsOfRun(wages::IPayrollDatabase& db, const TOpenRun& run) {
+    db.Execute(DeleteStoppedRows(run));
 }
 
 std::string DeleteEmployee(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ std::string SetDepartmentStopPay(wages::IPayrollDatabase& db, const TOpenRun& ru
 void SetDepartmentTreeStopPay(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
                               const std::string& bmdm, bool stop);
 
-// The highest run of the year that the category's rows have, 0 for none.
-int LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& ffnd,
+// The highest run of the year that the category's rows have, none without rows.
+std::optional<int> LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& ffnd,
                     const std::string& lbdm);
 
 // Deletes the employee's records of every category and his row of the category's run, in one
@@ -74,6 +75,33 @@ std::string CopyStaffIntoPayroll(wages::IPayrollDatabase& db, const std::string&
 // skipping the codes the staff has. One transaction: empty, or the server's message.
 std::string CopyPayrollIntoStaff(wages::IPayrollDatabase& db, const std::string& gsdm,
                                  const std::vector<std::string>& lbdms);
+
+// The latest year of the category's rows, none without rows.
+std::optional<std::string> LatestPayYear(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                         const std::string& lbdm);
+
+// Whether the company has a record of the employee (any category), or of him in the category.
+bool EmployeeExists(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm);
+bool EmployeeInCategory(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
+                        const std::string& zydm);
+// Whether another employee of the company is paid to that account of that bank, or has that
+// identity number.
+bool AccountTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
+                         const std::string& dfyhdm, const std::string& grzh);
+bool IdentityTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
+                          const std::string& sfzh);
+
+// The values the company's records have in a column of the record (mz, zw, zc: the program's
+// names), blanks left out.
+std::vector<std::string> RecordValues(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& column);
+
+// The wage table's columns of numeric items that are not inherited, left out of those the
+// category inherits: what a run row moved into that category starts again from 0.
+std::vector<std::string> ColumnsClearedInCategory(wages::IPayrollDatabase& db, const std::string& lbdm);
+
+// Takes the open run's rows of the category's stopped employees out; raises
+// base::EDatabaseError.
+void DeleteStoppedRowsOfRun(wages::IPayrollDatabase& db, const TOpenRun& run);
 
 // Removes the open run's rows of employees without a record of the category; raises
 // base::EDatabaseError.

@@ -100,7 +100,7 @@ TEST_F(DepartmentsAndEmployeesTest, NamesAndCountsOfTheCompany) {
         EXPECT_EQ(n.total, c.total) << c.bmdm << c.lbdm;
     }
     EXPECT_EQ(LatestRunOfYear(*db_, " ", "2001", "01"), 2);
-    EXPECT_EQ(LatestRunOfYear(*db_, " ", "1999", "01"), 0);
+    EXPECT_EQ(LatestRunOfYear(*db_, " ", "1999", "01"), std::nullopt);
 
     struct Lookup {
         TCodeKind kind;
@@ -173,6 +173,53 @@ TEST_F(DepartmentsAndEmployeesTest, StaffAndPayrollRecordsAreCopiedBothWays) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Zyxx WHERE gsdm = ' ' AND zydm = 'A1'"), "0");
     EXPECT_THAT(Rows("SELECT ffnd + '/' + CONVERT(varchar, ffcs) FROM GZ_GZ ORDER BY ffnd, ffcs"),
                 ElementsAre("2000/12", "2001/1"));
+}
+
+TEST_F(DepartmentsAndEmployeesTest, WhatTheEmployeeEditorAsks) {
+    Ok("UPDATE GZ_Zyxx SET dfyhdm = 'B1', grzh = '6222', sfzh = '110101', zw = '科长' WHERE zydm = 'A1' AND lbdm = '01'\n"
+       "UPDATE GZ_Zyxx SET zw = '' WHERE zydm = 'A2'");
+    struct Case {
+        const char* zydm;  // the employee being edited
+        const char* bank;
+        const char* account;
+        const char* id;
+        bool accountTaken, idTaken;
+    } cases[] = {
+        {"A2", "B1", "6222", "110101", true, true},
+        {"A1", "B1", "6222", "110101", false, false},  // his own
+        {"A2", "B2", "6222", "110102", false, false},
+        {"A2", "B1", "6222' or '1'='1", "x' or '1'='1", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AccountTakenByOther(*db_, " ", c.zydm, c.bank, c.account), c.accountTaken) << c.zydm << c.account;
+        EXPECT_EQ(IdentityTakenByOther(*db_, " ", c.zydm, c.id), c.idTaken) << c.zydm << c.id;
+    }
+    EXPECT_TRUE(EmployeeExists(*db_, " ", "A2"));
+    EXPECT_FALSE(EmployeeExists(*db_, " ", "A3"));
+    EXPECT_TRUE(EmployeeInCategory(*db_, " ", "02", "A1"));
+    EXPECT_FALSE(EmployeeInCategory(*db_, " ", "02", "A2"));
+    EXPECT_THAT(RecordValues(*db_, " ", "zw"), ElementsAre("科长"));  // blanks left out
+    EXPECT_EQ(LatestPayYear(*db_, " ", "01"), "2001");
+    EXPECT_EQ(LatestPayYear(*db_, " ", "02"), std::nullopt);
+    EXPECT_EQ(LatestRunOfYear(*db_, " ", "2001", "02"), std::nullopt);
+
+    // Moved into category 02, where base pay is inherited: the other non-inherited numeric
+    // columns start again.
+    Ok("INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, jcx, gs) "
+       "VALUES (' ', '02', 'x', 12, '基本工资', 'jbgz', 'N', '1', ' ')\n"
+       "INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, jcx, gs) "
+       "VALUES (' ', '02', 'x', 60, '无列', 'nocolumn', 'N', '0', ' ')");
+    const std::vector<std::string> cleared = ColumnsClearedInCategory(*db_, "02");
+    EXPECT_THAT(cleared, ::testing::Not(::testing::Contains("jbgz")));
+    EXPECT_THAT(cleared, ::testing::Not(::testing::Contains("nocolumn")));  // not a column of the wage table
+    EXPECT_THAT(cleared, ::testing::Not(::testing::Contains("ffcs")));
+    EXPECT_THAT(cleared, ::testing::Contains("gwgz"));
+
+    Ok("INSERT INTO GZ_GZ (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffnd, ffcs) "
+       "VALUES (' ', '01', 'x', '01', '行政部', '1', '在编', 'A2', '甲', '20010101', '2001', 2)");
+    DeleteStoppedRowsOfRun(*db_, {" ", "01", "2001", "20010320", 2});
+    EXPECT_THAT(Rows("SELECT RTRIM(zydm) + CONVERT(varchar, ffcs) FROM GZ_GZ WHERE ffnd = '2001' ORDER BY zydm, ffcs"),
+                ElementsAre("A11", "A12"));  // A2's pay is stopped
 }
 
 }  // namespace
