@@ -1,4 +1,5 @@
-// Pictures of the master-data windows as their menu commands open them on the tests' server,
+// Pictures of the main window with its menu's listing and of the master-data windows as their
+// menu commands open them on the tests' server,
 // kept in the folder that TAVO_SCREENSHOTS names: run it before and after a change of these
 // windows and compare the files.
 
@@ -26,6 +27,8 @@ protected:
 
 TEST_F(CodePictures, TheMasterDataWindows) {
     TMainForm& main = *app_->MainForm();
+    testsupport::KeepMenuListing(*main.Menu()->Items(), "paydesk-main-menus.txt");
+    testsupport::KeepPicture(main, "paydesk-main.png");
     const std::pair<const char*, const char*> children[] = {
         {"NYHXX", "paydesk-banks.png"},
         {"NRYLBSZ", "paydesk-employeetypes.png"},
