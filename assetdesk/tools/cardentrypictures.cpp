@@ -1,5 +1,5 @@
 // Pictures of the main window, of the original card entry and the card addition windows and of
-// the departments' depreciation accounts as their menu commands open them on the tests' card
+// the departments with their depreciation accounts as their menu commands open them on the tests' card
 // books, with their menus' states, kept in the folder that TAVO_SCREENSHOTS names: run it
 // before and after a change of these windows and compare the files.
 
@@ -15,7 +15,7 @@ class CardEntryPictures : public CardBooks {
 protected:
     void SetUp() override {
         CardBooks::SetUp();
-        for (int right : {4, 5, 38, 39, 40, 41, 42}) Session().FunctionRights.at(right) = true;
+        for (int right : {4, 5, 6, 7, 8, 9, 38, 39, 40, 41, 42}) Session().FunctionRights.at(right) = true;
     }
 };
 
@@ -27,6 +27,7 @@ TEST_F(CardEntryPictures, TheCardEntryWindows) {
         {"NYSKPLR", "Form_KPinput"},
         {"NKPAdd", "Form_KPadd"},
         {"NBMZJ", "FormBMDYKM"},
+        {"NJLBM", "FormJLBM"},
     };
     for (auto [item, name] : windows) {
         main.MenuItem(item).Click();
