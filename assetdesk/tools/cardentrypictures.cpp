@@ -1,7 +1,8 @@
 // Pictures of the main window, of the original card entry and the card addition windows and of
-// the departments with their depreciation accounts as their menu commands open them on the tests' card
-// books, with their menus' states, kept in the folder that TAVO_SCREENSHOTS names: run it
-// before and after a change of these windows and compare the files.
+// the code tables (departments, their depreciation accounts, depreciation methods, card styles)
+// as their menu commands open them on the tests' card books, with their menus' states, kept in
+// the folder that TAVO_SCREENSHOTS names: run it before and after a change of these windows and
+// compare the files.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class CardEntryPictures : public CardBooks {
 protected:
     void SetUp() override {
         CardBooks::SetUp();
-        for (int right : {4, 5, 6, 7, 8, 9, 38, 39, 40, 41, 42}) Session().FunctionRights.at(right) = true;
+        for (int right : {4, 5, 6, 7, 8, 9, 10, 11, 20, 21, 38, 39, 40, 41, 42}) Session().FunctionRights.at(right) = true;
     }
 };
 
@@ -28,6 +29,8 @@ TEST_F(CardEntryPictures, TheCardEntryWindows) {
         {"NKPAdd", "Form_KPadd"},
         {"NBMZJ", "FormBMDYKM"},
         {"NJLBM", "FormJLBM"},
+        {"NZJDY", "FormZJDY"},
+        {"NKPYS", "FormKpyslb"},
     };
     for (auto [item, name] : windows) {
         main.MenuItem(item).Click();
