@@ -30,8 +30,8 @@ bool CardStyleInUse(ICardDatabase& db, const std::string& gsdm, int ysdm) {
                                             " and kpys=" + std::to_string(ysdm) + " order by lbdm");
     for (std::size_t r = 0; r < categories.rows.size(); ++r) {
         const std::string lbdm = Unpadded(categories.Value(r, "lbdm"));
-        const TQueryRows count = db.Select("select count(*) cc from FA_KP where gsdm=" + company + " and lbdm like " +
-                                           base::QuotedStr(lbdm + "%"));
+        const TQueryRows count = db.Select("select count(*) cc from FA_KP where gsdm=" + company +
+                                           " and lbdm like " + base::QuotedStr(lbdm + "%"));
         if (!count.Empty() && count.Value(0, "cc").AsInteger() > 0) return true;
     }
     return false;
@@ -40,8 +40,8 @@ bool CardStyleInUse(ICardDatabase& db, const std::string& gsdm, int ysdm) {
 void DeleteCardStyle(ICardDatabase& db, const std::string& gsdm, int ysdm) {
     std::vector<std::string> statements;
     for (const char* table : {"FA_YSLB", "FA_YS", "FA_YSOUT"})
-        statements.push_back(std::string("delete ") + table + " where gsdm=" + base::QuotedStr(gsdm) +
-                             " and ysdm=" + std::to_string(ysdm));
+        statements.push_back(std::string("delete ") + table + " where gsdm=" +
+                             base::QuotedStr(gsdm) + " and ysdm=" + std::to_string(ysdm));
     RunInOneTransaction(db, statements);
 }
 

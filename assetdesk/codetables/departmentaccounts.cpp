@@ -8,7 +8,8 @@
 namespace assetdesk {
 
 std::string DepartmentStateListSelect(const std::string& gsdm) {
-    return "select bmdm,bmmc,syzt from PUBBMXX where gsdm=" + base::QuotedStr(gsdm) + " order by bmdm";
+    return "select bmdm,bmmc,syzt from PUBBMXX where gsdm=" + base::QuotedStr(gsdm) +
+           " order by bmdm";
 }
 
 std::string DepartmentAccountsSelect(const std::string& gsdm) {
@@ -25,7 +26,8 @@ std::string DepartmentAccountsPrintSelect(const std::string& gsdm) {
 }
 
 bool WriteDepartmentAccount(ICardDatabase& db, const std::string& gsdm, const std::string& bmdm,
-                            const std::string& kmdm, const std::string& previous, const std::string& state) {
+                            const std::string& kmdm, const std::string& previous,
+                            const std::string& state) {
     const std::string company = base::QuotedStr(gsdm);
     const std::string a = base::QuotedStr(kmdm);
     const std::string d = base::QuotedStr(bmdm);
@@ -36,12 +38,15 @@ bool WriteDepartmentAccount(ICardDatabase& db, const std::string& gsdm, const st
             company + " and bmdm like " + subtree +
             " and not exists (select * from FA_BMZJ f where f.gsdm=b.gsdm and f.bmdm=b.bmdm)",
         "update FA_BMZJ set kmdm=" + a + " where gsdm=" + company + " and bmdm=" + d,
-        "update FA_BMZJ set kmdm=" + a + " where gsdm=" + company + " and (kmdm=' ' or kmdm is null) and bmdm like " +
-            subtree,
-        "update FA_KP set ZJKMDM=" + a + " where gsdm=" + company + " and (zjkmdm is null or zjkmdm=' ' or zjkmdm=" +
-            base::QuotedStr(previous) + ") and (bmdm like " + subtree + ")",
-        "update PUBBMXX set syzt='1' where gsdm=" + company + " and bmdm like " + subtree + " and syzt='0'",
-        "update PUBBMXX set syzt=" + base::QuotedStr(state) + " where gsdm=" + company + " and bmdm=" + d,
+        "update FA_BMZJ set kmdm=" + a + " where gsdm=" + company +
+            " and (kmdm=' ' or kmdm is null) and bmdm like " + subtree,
+        "update FA_KP set ZJKMDM=" + a + " where gsdm=" + company +
+            " and (zjkmdm is null or zjkmdm=' ' or zjkmdm=" + base::QuotedStr(previous) +
+            ") and (bmdm like " + subtree + ")",
+        "update PUBBMXX set syzt='1' where gsdm=" + company + " and bmdm like " + subtree +
+            " and syzt='0'",
+        "update PUBBMXX set syzt=" + base::QuotedStr(state) + " where gsdm=" + company +
+            " and bmdm=" + d,
         "delete from FA_BMZJ where kmdm=' ' and gsdm=" + company,
     };
     return TryInOneTransaction(db, batch);

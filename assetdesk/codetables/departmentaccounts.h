@@ -21,6 +21,7 @@ std::string DepartmentAccountsPrintSelect(const std::string& gsdm);
 // before); the normal departments of the subtree are marked in use and the department gets
 // `state`. One transaction; false when it failed and nothing was written.
 bool WriteDepartmentAccount(ICardDatabase& db, const std::string& gsdm, const std::string& bmdm,
-                            const std::string& kmdm, const std::string& previous, const std::string& state);
+                            const std::string& kmdm, const std::string& previous,
+                            const std::string& state);
 
 }  // namespace assetdesk

@@ -11,8 +11,11 @@ namespace {
 
 using base::QuotedStr;
 
-bool Any(ICardDatabase& db, const std::string& table, const std::string& gsdm, const std::string& condition) {
-    return !db.Select("select * from " + table + " where gsdm=" + QuotedStr(gsdm) + " and " + condition).Empty();
+bool Any(ICardDatabase& db, const std::string& table, const std::string& gsdm,
+         const std::string& condition) {
+    return !db.Select("select * from " + table + " where gsdm=" + QuotedStr(gsdm) + " and " +
+                      condition)
+                .Empty();
 }
 
 std::string Below(const std::string& bmdm) {
@@ -41,12 +44,13 @@ std::string StaffSelect(const std::string& gsdm) {
 }
 
 std::string StaffListSelect(const std::string& gsdm, const std::string& bmdm) {
-    return StaffSelect(gsdm) + (bmdm.empty() ? "" : " and bmdm like " + QuotedStr(bmdm + "%")) + " order by zydm";
+    return StaffSelect(gsdm) + (bmdm.empty() ? "" : " and bmdm like " + QuotedStr(bmdm + "%")) +
+           " order by zydm";
 }
 
 std::string StaffName(ICardDatabase& db, const std::string& gsdm, const std::string& zydm) {
-    const TQueryRows rows =
-        db.Select("select zyxm from PUBZYXX where gsdm=" + QuotedStr(gsdm) + " and zydm=" + QuotedStr(zydm));
+    const TQueryRows rows = db.Select("select zyxm from PUBZYXX where gsdm=" + QuotedStr(gsdm) +
+                                      " and zydm=" + QuotedStr(zydm));
     return rows.Empty() ? std::string() : base::Trimmed(rows.Value(0, "zyxm").AsString());
 }
 
@@ -57,7 +61,8 @@ bool DepartmentCodeExists(ICardDatabase& db, const std::string& gsdm, const std:
 bool DepartmentNameTaken(ICardDatabase& db, const std::string& gsdm, const std::string& bmmc,
                          const std::string& exceptBmdm) {
     return Any(db, "PUBBMXX", gsdm,
-               "bmmc=" + QuotedStr(bmmc) + (exceptBmdm.empty() ? "" : " and bmdm<>" + QuotedStr(exceptBmdm)));
+               "bmmc=" + QuotedStr(bmmc) +
+                   (exceptBmdm.empty() ? "" : " and bmdm<>" + QuotedStr(exceptBmdm)));
 }
 
 bool HasSubDepartments(ICardDatabase& db, const std::string& gsdm, const std::string& bmdm) {
@@ -81,24 +86,25 @@ bool DepartmentRenameTriggerPresent(ICardDatabase& db) {
     }
 }
 
-bool AddDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry, int operatorId,
-                   const std::string& today) {
+bool AddDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry,
+                   int operatorId, const std::string& today) {
     return TryInOneTransaction(
         db, {"insert into PUBBMXX (bmdm, gsdm, bmmc, bmlb, fzrdm, tel, syzt, Jlr_ID, Jl_RQ, "
              "Xgr_ID, Xg_RQ) values (" +
-             QuotedStr(entry.bmdm) + ", " + QuotedStr(gsdm) + ", " + QuotedStr(entry.bmmc) + ", '', " +
-             QuotedStr(entry.fzrdm) + ", " + QuotedStr(entry.tel) + ", '0', " + std::to_string(operatorId) + ", " +
-             QuotedStr(today) + ", -1, '')"});
+             QuotedStr(entry.bmdm) + ", " + QuotedStr(gsdm) + ", " + QuotedStr(entry.bmmc) +
+             ", '', " + QuotedStr(entry.fzrdm) + ", " + QuotedStr(entry.tel) + ", '0', " +
+             std::to_string(operatorId) + ", " + QuotedStr(today) + ", -1, '')"});
 }
 
-bool ChangeDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry, int operatorId,
-                      const std::string& today, bool carryName, const std::string& oldName) {
+bool ChangeDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry,
+                      int operatorId, const std::string& today, bool carryName,
+                      const std::string& oldName) {
     const std::string company = QuotedStr(gsdm);
-    std::vector<std::string> batch{"update PUBBMXX set bmmc=" + QuotedStr(entry.bmmc) + ", fzrdm=" +
-                                   QuotedStr(entry.fzrdm) + ", tel=" + QuotedStr(entry.tel) +
-                                   ", syzt=" + QuotedStr(entry.syzt) + ", Xgr_ID=" + std::to_string(operatorId) +
-                                   ", Xg_RQ=" + QuotedStr(today) + " where gsdm=" + company +
-                                   " and bmdm=" + QuotedStr(entry.bmdm)};
+    std::vector<std::string> batch{
+        "update PUBBMXX set bmmc=" + QuotedStr(entry.bmmc) + ", fzrdm=" + QuotedStr(entry.fzrdm) +
+        ", tel=" + QuotedStr(entry.tel) + ", syzt=" + QuotedStr(entry.syzt) +
+        ", Xgr_ID=" + std::to_string(operatorId) + ", Xg_RQ=" + QuotedStr(today) +
+        " where gsdm=" + company + " and bmdm=" + QuotedStr(entry.bmdm)};
     if (carryName) {
         const std::string n = QuotedStr(entry.bmmc);
         const std::string d = QuotedStr(entry.bmdm);
@@ -106,16 +112,19 @@ bool ChangeDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartm
         auto ifTable = [&batch](const std::string& table, const std::string& statement) {
             batch.push_back("if object_id(" + QuotedStr(table) + ") is not null " + statement);
         };
-        ifTable("FA_KP", "update FA_KP set bmmc=" + n + " where gsdm=" + company + " and bmdm=" + d);
-        ifTable("FA_KP", "update FA_KP set sybm=" + n + " where gsdm=" + company + " and sybmdm=" + d);
+        ifTable("FA_KP",
+                "update FA_KP set bmmc=" + n + " where gsdm=" + company + " and bmdm=" + d);
+        ifTable("FA_KP",
+                "update FA_KP set sybm=" + n + " where gsdm=" + company + " and sybmdm=" + d);
         for (int month = 1; month <= 12; ++month) {
-            const std::string column = std::string("bmmc") + (month < 10 ? "0" : "") + std::to_string(month);
-            ifTable("FA_ZJFP", "update FA_ZJFP set " + column + "=" + n + " where gsdm=" + company + " and " + column +
-                                   "=" + QuotedStr(oldName));
+            const std::string column =
+                std::string("bmmc") + (month < 10 ? "0" : "") + std::to_string(month);
+            ifTable("FA_ZJFP", "update FA_ZJFP set " + column + "=" + n + " where gsdm=" + company +
+                                   " and " + column + "=" + QuotedStr(oldName));
         }
         for (const char* table : {"GZ_ZYXX", "GZ_GZ"})
-            ifTable(table, std::string("update ") + table + " set bmmc=" + n + " where gsdm=" + company +
-                               " and bmdm=" + d);
+            ifTable(table, std::string("update ") + table + " set bmmc=" + n +
+                               " where gsdm=" + company + " and bmdm=" + d);
     }
     return TryInOneTransaction(db, batch);
 }

@@ -40,13 +40,14 @@ struct TDepartmentEntry {
     std::string syzt = "0";
 };
 // A new department, unused, made by the operator on `today` (yyyymmdd).
-bool AddDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry, int operatorId,
-                   const std::string& today);
+bool AddDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry,
+                   int operatorId, const std::string& today);
 // A changed department; with `carryName` its name also goes into the copies the tables of the
 // account set's modules keep (the cards, the months' depreciation allocation under the name it
 // had, `oldName`, the payroll's records and runs).
-bool ChangeDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry, int operatorId,
-                      const std::string& today, bool carryName, const std::string& oldName);
+bool ChangeDepartment(ICardDatabase& db, const std::string& gsdm, const TDepartmentEntry& entry,
+                      int operatorId, const std::string& today, bool carryName,
+                      const std::string& oldName);
 // Deletes the department with its subtree, their staff and depreciation accounts.
 bool DeleteDepartmentTree(ICardDatabase& db, const std::string& gsdm, const std::string& bmdm);
 

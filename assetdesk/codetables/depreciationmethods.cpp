@@ -13,17 +13,20 @@ std::string MethodRowsSelect(const std::string& gsdm) {
 }
 
 std::string MethodPrintSelect(const std::string& gsdm) {
-    return "select zjffdm,zjffmc,yzjl,yzje,bz from FA_ZJFF where gsdm=" + base::QuotedStr(gsdm) + " order by zjffdm";
+    return "select zjffdm,zjffmc,yzjl,yzje,bz from FA_ZJFF where gsdm=" + base::QuotedStr(gsdm) +
+           " order by zjffdm";
 }
 
-bool MethodUsedBy(ICardDatabase& db, const std::string& gsdm, const std::string& table, int zjffdm) {
+bool MethodUsedBy(ICardDatabase& db, const std::string& gsdm, const std::string& table,
+                  int zjffdm) {
     return !db.Select("select top 1 zjff from " + table + " where gsdm=" + base::QuotedStr(gsdm) +
                       " and zjff=" + std::to_string(zjffdm))
                 .Empty();
 }
 
 int NextMethodCode(ICardDatabase& db, const std::string& gsdm) {
-    const TQueryRows rows = db.Select("select max(zjffdm) MaxDM from FA_ZJFF where gsdm=" + base::QuotedStr(gsdm));
+    const TQueryRows rows =
+        db.Select("select max(zjffdm) MaxDM from FA_ZJFF where gsdm=" + base::QuotedStr(gsdm));
     if (rows.Empty() || rows.Value(0, "MaxDM").IsNull()) return 1;
     return rows.Value(0, "MaxDM").AsInteger() + 1;
 }

@@ -16,7 +16,8 @@ class CardEntryPictures : public CardBooks {
 protected:
     void SetUp() override {
         CardBooks::SetUp();
-        for (int right : {4, 5, 6, 7, 8, 9, 10, 11, 20, 21, 38, 39, 40, 41, 42}) Session().FunctionRights.at(right) = true;
+        for (int right : {4, 5, 6, 7, 8, 9, 10, 11, 20, 21, 38, 39, 40, 41, 42})
+            Session().FunctionRights.at(right) = true;
     }
 };
 
@@ -25,12 +26,8 @@ TEST_F(CardEntryPictures, TheCardEntryWindows) {
     testsupport::KeepMenuListing(*main.Menu()->Items(), "assetdesk-main-menus.txt");
     testsupport::KeepPicture(main, "assetdesk-main.png");
     const std::pair<const char*, const char*> windows[] = {
-        {"NYSKPLR", "Form_KPinput"},
-        {"NKPAdd", "Form_KPadd"},
-        {"NBMZJ", "FormBMDYKM"},
-        {"NJLBM", "FormJLBM"},
-        {"NZJDY", "FormZJDY"},
-        {"NKPYS", "FormKpyslb"},
+        {"NYSKPLR", "Form_KPinput"}, {"NKPAdd", "Form_KPadd"}, {"NBMZJ", "FormBMDYKM"},
+        {"NJLBM", "FormJLBM"},       {"NZJDY", "FormZJDY"},    {"NKPYS", "FormKpyslb"},
     };
     for (auto [item, name] : windows) {
         main.MenuItem(item).Click();
@@ -39,7 +36,8 @@ TEST_F(CardEntryPictures, TheCardEntryWindows) {
         vcl::Application->ProcessMessages();
         testsupport::KeepPicture(*form, std::string("assetdesk-") + name + ".png");
         const std::string prefix = std::string("assetdesk-") + name;
-        if (vcl::TMainMenu* menu = form->Menu()) testsupport::KeepMenuListing(*menu->Items(), prefix + "-menus.txt");
+        if (vcl::TMainMenu* menu = form->Menu())
+            testsupport::KeepMenuListing(*menu->Items(), prefix + "-menus.txt");
         if (vcl::TPopupMenu* popup = form->PopupMenu())
             testsupport::KeepMenuListing(*popup->Items(), prefix + "-popup.txt");
         form->Close();

@@ -6,9 +6,11 @@
 
 namespace paydesk::codes {
 
-wages::TProviderPayrollDatabase CodesDatabase(std::string selectProvider, std::string statementProvider) {
-    return wages::TProviderPayrollDatabase(*TDataModuleClient::Instance().ClientDataSet1.RemoteServer(),
-                                           std::move(selectProvider), std::move(statementProvider));
+wages::TProviderPayrollDatabase CodesDatabase(std::string selectProvider,
+                                              std::string statementProvider) {
+    return wages::TProviderPayrollDatabase(
+        *TDataModuleClient::Instance().ClientDataSet1.RemoteServer(), std::move(selectProvider),
+        std::move(statementProvider));
 }
 
 }  // namespace paydesk::codes

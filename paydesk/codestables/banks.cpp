@@ -14,9 +14,11 @@ std::string Bank(const std::string& gsdm, const std::string& yhdm) {
 
 std::vector<std::string> Column(wages::IPayrollDatabase& db, const std::string& gsdm,
                                 const std::string& column) {
-    const data::DataPacket p = db.Select("Select " + column + " from GZ_YH where gsdm=" + QuotedStr(gsdm));
+    const data::DataPacket p =
+        db.Select("Select " + column + " from GZ_YH where gsdm=" + QuotedStr(gsdm));
     std::vector<std::string> values;
-    for (std::size_t r = 0; r < p.Rows.size(); ++r) values.push_back(wages::PacketText(p, r, column));
+    for (std::size_t r = 0; r < p.Rows.size(); ++r)
+        values.push_back(wages::PacketText(p, r, column));
     return values;
 }
 

@@ -25,13 +25,14 @@ constexpr TCodeTable CodeTables[] = {
 
 }  // namespace
 
-std::optional<TCodeName> FindCodeName(wages::IPayrollDatabase& db, const std::string& gsdm, TCodeKind kind,
-                                      const std::string& code) {
+std::optional<TCodeName> FindCodeName(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                      TCodeKind kind, const std::string& code) {
     for (const TCodeTable& t : CodeTables) {
         if (t.kind != kind) continue;
-        const data::DataPacket p = db.Select(std::string("Select ") + t.code + "," + t.name + " from " + t.table +
-                                             " where " + t.code + "=" + base::QuotedStr(code) +
-                                             " and GSDM=" + base::QuotedStr(gsdm) + t.condition);
+        const data::DataPacket p =
+            db.Select(std::string("Select ") + t.code + "," + t.name + " from " + t.table +
+                      " where " + t.code + "=" + base::QuotedStr(code) +
+                      " and GSDM=" + base::QuotedStr(gsdm) + t.condition);
         if (p.Rows.empty()) return std::nullopt;
         return TCodeName{wages::PacketText(p, 0, t.code), wages::PacketText(p, 0, t.name)};
     }

@@ -22,7 +22,7 @@ struct TCodeName {
 };
 
 // The code and name as stored, if the company has the code; raises base::EDatabaseError.
-std::optional<TCodeName> FindCodeName(wages::IPayrollDatabase& db, const std::string& gsdm, TCodeKind kind,
-                                      const std::string& code);
+std::optional<TCodeName> FindCodeName(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                      TCodeKind kind, const std::string& code);
 
 }  // namespace paydesk::codes

@@ -28,11 +28,13 @@ std::optional<TDepartment> FindDepartment(wages::IPayrollDatabase& db, const std
 
 // What keeps the department and its subtree (bmdm as a prefix): the payroll records in it and
 // the departments of it marked in use or frozen.
-int DepartmentHolders(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& bmdm);
+int DepartmentHolders(wages::IPayrollDatabase& db, const std::string& gsdm,
+                      const std::string& bmdm);
 
 // Deletes the department with its subtree and the staff and payroll records in it, in one
 // transaction: empty, or the server's message.
-std::string DeleteDepartmentTree(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& bmdm);
+std::string DeleteDepartmentTree(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                 const std::string& bmdm);
 
 struct TDepartmentRow {
     std::string bmdm, bmmc, fzrdm, tel;
@@ -42,7 +44,8 @@ struct TDepartmentRow {
 // Writes a new department (created by the operator `operatorId` on `today`, yyyymmdd) or
 // changes one; a new name of a changed one follows into the payroll records and every run's
 // rows of the company. One transaction: empty, or the server's message.
-std::string SaveDepartmentRow(wages::IPayrollDatabase& db, const std::string& gsdm, const TDepartmentRow& row,
-                              bool isNew, bool renamed, int operatorId, const std::string& today);
+std::string SaveDepartmentRow(wages::IPayrollDatabase& db, const std::string& gsdm,
+                              const TDepartmentRow& row, bool isNew, bool renamed, int operatorId,
+                              const std::string& today);
 
 }  // namespace paydesk::codes

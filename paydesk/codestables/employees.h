@@ -28,43 +28,45 @@ struct TOpenRun {
 
 // The name of the company's employee of that code (any category), blank for none. The lookups
 // raise base::EDatabaseError.
-std::string EmployeeName(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm);
+std::string EmployeeName(wages::IPayrollDatabase& db, const std::string& gsdm,
+                         const std::string& zydm);
 
 struct TEmployeeCounts {
     int stopped = 0, total = 0;  // distinct employee codes
 };
 // The employees of the department's subtree (blank: every department) and category (blank:
 // every category).
-TEmployeeCounts CountEmployees(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& bmdm,
-                               const std::string& lbdm);
+TEmployeeCounts CountEmployees(wages::IPayrollDatabase& db, const std::string& gsdm,
+                               const std::string& bmdm, const std::string& lbdm);
 
 struct TDepartmentPay {
     bool any = false;         // the category has records in the department
     bool allStopped = false;  // and none of them is paid
 };
-TDepartmentPay DepartmentPay(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                             const std::string& bmdm);
+TDepartmentPay DepartmentPay(wages::IPayrollDatabase& db, const std::string& gsdm,
+                             const std::string& lbdm, const std::string& bmdm);
 
 // Stops or resumes the pay of the category's records in the department (not its subtree): a
 // stop takes the stopped employees' rows out of the open run unless stopped employees are shown,
 // a resumption gives the department's paid employees their missing rows. One transaction:
 // empty, or the server's message.
-std::string SetDepartmentStopPay(wages::IPayrollDatabase& db, const TOpenRun& run, const std::string& bmdm,
-                                 bool stop, bool showStopped);
+std::string SetDepartmentStopPay(wages::IPayrollDatabase& db, const TOpenRun& run,
+                                 const std::string& bmdm, bool stop, bool showStopped);
 
 // Stops or resumes the pay of the category's records in the department and its subtree;
 // raises base::EDatabaseError.
-void SetDepartmentTreeStopPay(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                              const std::string& bmdm, bool stop);
+void SetDepartmentTreeStopPay(wages::IPayrollDatabase& db, const std::string& gsdm,
+                              const std::string& lbdm, const std::string& bmdm, bool stop);
 
 // The highest run of the year that the category's rows have, none without rows.
-std::optional<int> LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& ffnd,
-                    const std::string& lbdm);
+std::optional<int> LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                   const std::string& ffnd, const std::string& lbdm);
 
 // Deletes the employee's records of every category and his row of the category's run, in one
 // transaction: empty, or the server's message.
-std::string DeleteEmployee(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
-                           const std::string& ffnd, const std::string& lbdm, int ffcs);
+std::string DeleteEmployee(wages::IPayrollDatabase& db, const std::string& gsdm,
+                           const std::string& zydm, const std::string& ffnd,
+                           const std::string& lbdm, int ffcs);
 
 // Takes the company's staff (PUBZYXX) into the payroll records: a code no record of the company
 // has is added to the first category, every record of a staff code takes its name, department,
@@ -82,22 +84,25 @@ std::optional<std::string> LatestPayYear(wages::IPayrollDatabase& db, const std:
 
 // Whether the company has a record of the employee (any category), or of him in the category.
 bool EmployeeExists(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm);
-bool EmployeeInCategory(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                        const std::string& zydm);
+bool EmployeeInCategory(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lbdm, const std::string& zydm);
 // Whether another employee of the company is paid to that account of that bank, or has that
 // identity number.
-bool AccountTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
-                         const std::string& dfyhdm, const std::string& grzh);
-bool IdentityTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& zydm,
-                          const std::string& sfzh);
+bool AccountTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm,
+                         const std::string& zydm, const std::string& dfyhdm,
+                         const std::string& grzh);
+bool IdentityTakenByOther(wages::IPayrollDatabase& db, const std::string& gsdm,
+                          const std::string& zydm, const std::string& sfzh);
 
 // The values the company's records have in a column of the record (mz, zw, zc: the program's
 // names), blanks left out.
-std::vector<std::string> RecordValues(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& column);
+std::vector<std::string> RecordValues(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                      const std::string& column);
 
 // The wage table's columns of numeric items that are not inherited, left out of those the
 // category inherits: what a run row moved into that category starts again from 0.
-std::vector<std::string> ColumnsClearedInCategory(wages::IPayrollDatabase& db, const std::string& lbdm);
+std::vector<std::string> ColumnsClearedInCategory(wages::IPayrollDatabase& db,
+                                                  const std::string& lbdm);
 
 // Takes the open run's rows of the category's stopped employees out; raises
 // base::EDatabaseError.

@@ -17,40 +17,47 @@ std::string EmployeeTypeListSelect(const std::string& gsdm) {
 }
 
 std::string EmployeeTypePrintSelect(const std::string& gsdm) {
-    return "select lxdm,lxmc,lxmx= case lxmx when '0' then '否' when '1' then '是' end from GZ_ZYLX "
+    return "select lxdm,lxmc,lxmx= case lxmx when '0' then '否' when '1' then '是' end from "
+           "GZ_ZYLX "
            "where gsdm=" +
            QuotedStr(gsdm);
 }
 
-bool IsEmployeeTypeUsed(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm) {
+bool IsEmployeeTypeUsed(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm) {
     return !db.Select("select lxdm from GZ_ZYXX where (lxdm like " + QuotedStr(lxdm + "%") +
                       " and  gsdm=" + QuotedStr(gsdm) + ")")
                 .Rows.empty();
 }
 
-bool EmployeeTypeExists(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm) {
-    return !db.Select("select lxdm from GZ_ZYLX where lxdm=" + QuotedStr(lxdm) + " and  gsdm=" + QuotedStr(gsdm))
+bool EmployeeTypeExists(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm) {
+    return !db.Select("select lxdm from GZ_ZYLX where lxdm=" + QuotedStr(lxdm) +
+                      " and  gsdm=" + QuotedStr(gsdm))
                 .Rows.empty();
 }
 
-void InsertEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm,
-                        const std::string& lxmc) {
+void InsertEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm, const std::string& lxmc) {
     db.Execute("insert into GZ_ZYLX (gsdm, lxdm, lxmc, lxmx) values (" + QuotedStr(gsdm) + ", " +
                QuotedStr(lxdm) + ", " + QuotedStr(lxmc) + ", '1')");
 }
 
-void RenameEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm,
-                        const std::string& lxmc) {
+void RenameEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm, const std::string& lxmc) {
     db.Execute("update GZ_ZYLX set lxmc=" + QuotedStr(lxmc) + " where gsdm=" + QuotedStr(gsdm) +
                " and lxdm=" + QuotedStr(lxdm));
 }
 
-void DeleteEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm) {
-    db.Execute("delete GZ_ZYLX where gsdm=" + QuotedStr(gsdm) + " and lxdm like " + QuotedStr(lxdm + "%"));
+void DeleteEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm) {
+    db.Execute("delete GZ_ZYLX where gsdm=" + QuotedStr(gsdm) + " and lxdm like " +
+               QuotedStr(lxdm + "%"));
 }
 
 void UpdateEmployeeTypeDetailMarks(wages::IPayrollDatabase& db, const std::string& gsdm) {
-    const data::DataPacket p = db.Select("select lxdm, lxmx from GZ_ZYLX where gsdm=" + QuotedStr(gsdm));
+    const data::DataPacket p =
+        db.Select("select lxdm, lxmx from GZ_ZYLX where gsdm=" + QuotedStr(gsdm));
     std::vector<std::pair<std::string, std::string>> types;
     for (std::size_t r = 0; r < p.Rows.size(); ++r)
         types.emplace_back(wages::PacketText(p, r, "lxdm"), wages::PacketText(p, r, "lxmx"));

@@ -18,15 +18,18 @@ std::string EmployeeTypeListSelect(const std::string& gsdm);
 std::string EmployeeTypePrintSelect(const std::string& gsdm);
 
 // Whether an employee record holds the type or one of its subordinates.
-bool IsEmployeeTypeUsed(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm);
-bool EmployeeTypeExists(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm);
+bool IsEmployeeTypeUsed(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm);
+bool EmployeeTypeExists(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm);
 
-void InsertEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm,
-                        const std::string& lxmc);
-void RenameEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm,
-                        const std::string& lxmc);
+void InsertEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm, const std::string& lxmc);
+void RenameEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm, const std::string& lxmc);
 // Deletes the type with its subordinates.
-void DeleteEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lxdm);
+void DeleteEmployeeType(wages::IPayrollDatabase& db, const std::string& gsdm,
+                        const std::string& lxdm);
 
 // Marks every type without subordinates as a detail ('1') and every other '0', writing only the
 // marks that change, in one batch.

@@ -20,8 +20,8 @@ std::vector<TVoucherType> VoucherTypes(wages::IPayrollDatabase& db, const std::s
 
 // Whether the category (blank: any category) has a wage item on the GZ_GZ column, named
 // without regard to case; raises base::EDatabaseError.
-bool WageItemColumnExists(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                          const std::string& column);
+bool WageItemColumnExists(wages::IPayrollDatabase& db, const std::string& gsdm,
+                          const std::string& lbdm, const std::string& column);
 
 struct TPayParameters {
     bool klbz = false;
@@ -33,12 +33,13 @@ struct TPayParameters {
 
 // Writes the category's runs and the set's row in one transaction: empty, or the server's
 // message.
-std::string SaveParameters(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                           const TPayParameters& p);
+std::string SaveParameters(wages::IPayrollDatabase& db, const std::string& gsdm,
+                           const std::string& lbdm, const TPayParameters& p);
 
 // Gives every stopped employee of the category (GZ_ZYXX.gztf '是') without a row in the run a
 // row with default amounts; none is removed. Raises base::EDatabaseError.
-void AddStoppedEmployeesToRun(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                              const std::string& ffnd, const std::string& ffDate, int ffcs);
+void AddStoppedEmployeesToRun(wages::IPayrollDatabase& db, const std::string& gsdm,
+                              const std::string& lbdm, const std::string& ffnd,
+                              const std::string& ffDate, int ffcs);
 
 }  // namespace paydesk::codes

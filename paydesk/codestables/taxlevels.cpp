@@ -37,7 +37,8 @@ std::string TaxLevelListSelect(const std::string& gsdm) {
 
 std::vector<TTaxLevel> ReadTaxLevels(wages::IPayrollDatabase& db, const std::string& gsdm) {
     const data::DataPacket p =
-        db.Select("select jc,xx,sx,js,fjf,sl,kcs from GZ_GRSDS where gsdm=" + QuotedStr(gsdm) + " order by jc");
+        db.Select("select jc,xx,sx,js,fjf,sl,kcs from GZ_GRSDS where gsdm=" + QuotedStr(gsdm) +
+                  " order by jc");
     std::vector<TTaxLevel> levels;
     for (std::size_t r = 0; r < p.Rows.size(); ++r) {
         TTaxLevel level;
@@ -71,24 +72,28 @@ std::string AppendTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm,
         statements.push_back("update GZ_GRSDS set sx=" + std::to_string(upper) + " where gsdm=" +
                              QuotedStr(gsdm) + " and jc=" + std::to_string(top.jc));
     }
-    statements.push_back("insert into GZ_GRSDS (gsdm,jc,xx,sx,js,fjf,sl,kcs) values (" + QuotedStr(gsdm) + "," +
-                         std::to_string(top.jc + 1) + "," + std::to_string(upper) + ",null," +
-                         std::to_string(top.js) + "," + std::to_string(top.fjf) + "," + Number(top.sl) +
-                         "," + Number(top.kcs) + ")");
+    statements.push_back("insert into GZ_GRSDS (gsdm,jc,xx,sx,js,fjf,sl,kcs) values (" +
+                         QuotedStr(gsdm) + "," + std::to_string(top.jc + 1) + "," +
+                         std::to_string(upper) + ",null," + std::to_string(top.js) + "," +
+                         std::to_string(top.fjf) + "," + Number(top.sl) + "," + Number(top.kcs) +
+                         ")");
     return wages::ExecuteInTransaction(db, statements);
 }
 
-std::string DeleteHighestTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm, int highest) {
+std::string DeleteHighestTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                  int highest) {
     return wages::ExecuteInTransaction(
         db, {"delete GZ_GRSDS where gsdm=" + QuotedStr(gsdm) + " and jc=" + std::to_string(highest),
-             "update GZ_GRSDS set sx=null where gsdm=" + QuotedStr(gsdm) + " and jc=" + std::to_string(highest - 1)});
+             "update GZ_GRSDS set sx=null where gsdm=" + QuotedStr(gsdm) +
+                 " and jc=" + std::to_string(highest - 1)});
 }
 
 std::string SaveTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm,
                          const std::vector<TTaxLevel>& levels, const TTaxLevelEdit& edit) {
     const std::string level = " where gsdm=" + QuotedStr(gsdm) + " and jc=";
-    std::vector<std::string> statements{"update GZ_GRSDS set sx=" + Bound(edit.sx) + ",sl=" + Number(edit.sl) +
-                                        ",kcs=" + Number(edit.kcs) + level + std::to_string(edit.jc)};
+    std::vector<std::string> statements{"update GZ_GRSDS set sx=" + Bound(edit.sx) +
+                                        ",sl=" + Number(edit.sl) + ",kcs=" + Number(edit.kcs) +
+                                        level + std::to_string(edit.jc)};
     const int highest = levels.empty() ? 0 : levels.back().jc;
     if (FindTaxLevel(levels, edit.jc + 1)) {
         std::string next = "update GZ_GRSDS set xx=" + Bound(edit.sx);
@@ -99,7 +104,8 @@ std::string SaveTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm,
     }
     if (edit.deductions)
         statements.push_back("update GZ_GRSDS set js=" + std::to_string(edit.deductions->first) +
-                             ",fjf=" + std::to_string(edit.deductions->second) + " where gsdm=" + QuotedStr(gsdm));
+                             ",fjf=" + std::to_string(edit.deductions->second) +
+                             " where gsdm=" + QuotedStr(gsdm));
     return wages::ExecuteInTransaction(db, statements);
 }
 

@@ -39,7 +39,8 @@ std::string AppendTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm,
                            const std::vector<TTaxLevel>& levels);
 
 // Deletes the highest level and opens the top of the one below it.
-std::string DeleteHighestTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm, int highest);
+std::string DeleteHighestTaxLevel(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                  int highest);
 
 // A level as edited: its upper bound, rate and quick deduction; the deductions when changed.
 struct TTaxLevelEdit {

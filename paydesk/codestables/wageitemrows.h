@@ -23,20 +23,23 @@ std::string WageItemListSelect(const std::string& gsdm, const std::string& lbdm)
 std::set<std::string> WageTableColumns(wages::IPayrollDatabase& db);
 
 // The names of the category's fixed items.
-std::set<std::string> FixedItemNames(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm);
+std::set<std::string> FixedItemNames(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                     const std::string& lbdm);
 
 // Whether the category's rows of GZ_GZ hold a value on the column other than none or 0; the
 // column is one of WageTableColumns.
-bool WageColumnHoldsData(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm,
-                         const std::string& column);
+bool WageColumnHoldsData(wages::IPayrollDatabase& db, const std::string& gsdm,
+                         const std::string& lbdm, const std::string& column);
 
 // The columns of the items of that name and type in every category and company.
-std::vector<std::string> SameNamedItemColumns(wages::IPayrollDatabase& db, const std::string& name, char type);
+std::vector<std::string> SameNamedItemColumns(wages::IPayrollDatabase& db, const std::string& name,
+                                              char type);
 // The column of the category's custom item of the highest number, if it has one.
-std::optional<std::string> LastCustomItemColumn(wages::IPayrollDatabase& db, const std::string& gsdm,
-                                                const std::string& lbdm);
+std::optional<std::string> LastCustomItemColumn(wages::IPayrollDatabase& db,
+                                                const std::string& gsdm, const std::string& lbdm);
 // The highest number of the category's custom items, 0 for none.
-int GreatestCustomItemNumber(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm);
+int GreatestCustomItemNumber(wages::IPayrollDatabase& db, const std::string& gsdm,
+                             const std::string& lbdm);
 
 // A standard item's row, its column being part of the wage table already.
 struct TStandardItemRow {
@@ -50,6 +53,7 @@ struct TStandardItemRow {
 void InsertStandardItemRow(wages::IPayrollDatabase& db, const TStandardItemRow& item);
 
 // Deletes the item's row; its column and values stay for a same-named item added later.
-void DeleteWageItemRow(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm, int gzdm);
+void DeleteWageItemRow(wages::IPayrollDatabase& db, const std::string& gsdm,
+                       const std::string& lbdm, int gzdm);
 
 }  // namespace paydesk::codes

@@ -30,12 +30,9 @@ TEST_F(CodePictures, TheMasterDataWindows) {
     testsupport::KeepMenuListing(*main.Menu()->Items(), "paydesk-main-menus.txt");
     testsupport::KeepPicture(main, "paydesk-main.png");
     const std::pair<const char*, const char*> children[] = {
-        {"NYHXX", "paydesk-banks.png"},
-        {"NRYLBSZ", "paydesk-employeetypes.png"},
-        {"NGZXMDY", "paydesk-wageitems.png"},
-        {"NJLBM", "paydesk-departments.png"},
-        {"NGRTJS", "paydesk-taxrates.png"},
-        {"NBMGZXMSZ", "paydesk-departmentitems.png"},
+        {"NYHXX", "paydesk-banks.png"},       {"NRYLBSZ", "paydesk-employeetypes.png"},
+        {"NGZXMDY", "paydesk-wageitems.png"}, {"NJLBM", "paydesk-departments.png"},
+        {"NGRTJS", "paydesk-taxrates.png"},   {"NBMGZXMSZ", "paydesk-departmentitems.png"},
     };
     for (auto [item, file] : children) {
         main.MenuItem(item).Click();

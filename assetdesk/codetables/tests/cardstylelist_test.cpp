@@ -20,7 +20,8 @@ protected:
             "INSERT INTO FA_Yslb (gsdm, ysdm, ysmc) VALUES ('001', 2, '他公司')\n"
             "INSERT INTO FA_Gdlb (gsdm, lbdm, lbmc, kpys, zjff) VALUES (' ', '01', '房屋', 2, 2)\n"
             "INSERT INTO FA_Gdlb (gsdm, lbdm, lbmc, kpys, zjff) VALUES (' ', '02', '设备', 1, 2)\n"
-            "INSERT INTO FA_Gdlb (gsdm, lbdm, lbmc, kpys, zjff) VALUES ('001', '02', '设备', 2, 2)");
+            "INSERT INTO FA_Gdlb (gsdm, lbdm, lbmc, kpys, zjff) VALUES ('001', '02', '设备', 2, "
+            "2)");
         AddCard(1, "C1", "lbdm='0101'");  // below the category of style 2
         AddCard(2, "C2", "lbdm='02'", "001");
     }
@@ -37,7 +38,8 @@ TEST_F(CardStyleListTest, AStyleInUseIsKeptAndAnotherGoesWithItsLayouts) {
         int ysdm;
         bool used;
     } cases[] = {{" ", 2, true}, {" ", 1, false}, {"001", 2, true}, {" ", 9, false}};
-    for (const Case& c : cases) EXPECT_EQ(CardStyleInUse(*db_, c.gsdm, c.ysdm), c.used) << c.gsdm << c.ysdm;
+    for (const Case& c : cases)
+        EXPECT_EQ(CardStyleInUse(*db_, c.gsdm, c.ysdm), c.used) << c.gsdm << c.ysdm;
 
     DeleteCardStyle(*db_, " ", 1);
     EXPECT_EQ(CardStyles(*db_, " ").size(), 1u);

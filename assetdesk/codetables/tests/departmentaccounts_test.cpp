@@ -32,8 +32,9 @@ protected:
     }
     std::vector<std::string> Accounts() {
         std::vector<std::string> rows;
-        const TQueryRows q = db_->Select("SELECT RTRIM(gsdm) + '|' + RTRIM(bmdm) + '|' + RTRIM(kmdm) r FROM FA_Bmzj "
-                                         "ORDER BY gsdm, bmdm");
+        const TQueryRows q = db_->Select(
+            "SELECT RTRIM(gsdm) + '|' + RTRIM(bmdm) + '|' + RTRIM(kmdm) r FROM FA_Bmzj "
+            "ORDER BY gsdm, bmdm");
         for (std::size_t r = 0; r < q.rows.size(); ++r) rows.push_back(q.Value(r, "r").AsString());
         return rows;
     }
@@ -48,10 +49,13 @@ TEST_F(DepartmentAccountsTest, TheAccountReachesTheSubtreeItsCardsAndTheMarks) {
         const char* account;
     } cards[] = {{"C1", "550201"}, {"C2", "550201"}, {"C3", "4105"}, {"C4", ""}};
     for (const Card& c : cards)
-        EXPECT_EQ(Scalar("SELECT RTRIM(zjkmdm) FROM FA_Kp WHERE gddm = '" + std::string(c.gddm) + "'"), c.account)
+        EXPECT_EQ(
+            Scalar("SELECT RTRIM(zjkmdm) FROM FA_Kp WHERE gddm = '" + std::string(c.gddm) + "'"),
+            c.account)
             << c.gddm;
     EXPECT_EQ(Scalar("SELECT syzt FROM PubBmxx WHERE gsdm = ' ' AND bmdm = '0101'"), "1");
-    EXPECT_EQ(Scalar("SELECT syzt FROM PubBmxx WHERE gsdm = ' ' AND bmdm = '0102'"), "2");  // frozen stays
+    EXPECT_EQ(Scalar("SELECT syzt FROM PubBmxx WHERE gsdm = ' ' AND bmdm = '0102'"),
+              "2");  // frozen stays
     EXPECT_EQ(Scalar("SELECT syzt FROM PubBmxx WHERE gsdm = '001'"), "0");
 
     EXPECT_EQ(db_->Select(DepartmentStateListSelect(" ")).rows.size(), 4u);
@@ -59,7 +63,8 @@ TEST_F(DepartmentAccountsTest, TheAccountReachesTheSubtreeItsCardsAndTheMarks) {
     Sql("INSERT INTO GL_Kmxx (gsdm, kmdm, kmmc) VALUES (' ', '550201', '折旧费')");
     const TQueryRows printed = db_->Select(DepartmentAccountsPrintSelect(" "));
     ASSERT_EQ(printed.rows.size(), 2u);  // 0102's account is no account of the ledger
-    EXPECT_EQ(printed.Value(1, "bmmc").AsString() + printed.Value(1, "kmmc").AsString(), "办公室折旧费");
+    EXPECT_EQ(printed.Value(1, "bmmc").AsString() + printed.Value(1, "kmmc").AsString(),
+              "办公室折旧费");
 }
 
 TEST_F(DepartmentAccountsTest, AFailedWriteLeavesEverythingAsItWas) {

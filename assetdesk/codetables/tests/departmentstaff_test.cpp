@@ -24,15 +24,18 @@ protected:
             "INSERT INTO PubBmxx (gsdm, bmdm, bmmc, syzt) VALUES (' ', '0201', '一班', '2')\n"
             "INSERT INTO PubBmxx (gsdm, bmdm, bmmc, syzt) VALUES (' ', '03', '仓库', '0')\n"
             "INSERT INTO PubBmxx (gsdm, bmdm, bmmc, syzt) VALUES ('001', '04', '他公司', '0')\n"
-            "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, zylb, zw, syzt) VALUES (' ', '0101', 'Z1', '张三', ' ', ' ', '0')\n"
-            "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, zylb, zw, syzt) VALUES (' ', '03', 'Z2', '李四', ' ', ' ', '1')\n"
+            "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, zylb, zw, syzt) VALUES (' ', '0101', "
+            "'Z1', '张三', ' ', ' ', '0')\n"
+            "INSERT INTO PubZyxx (gsdm, bmdm, zydm, zyxm, zylb, zw, syzt) VALUES (' ', '03', 'Z2', "
+            "'李四', ' ', ' ', '1')\n"
             "INSERT INTO FA_Bmzj (gsdm, bmdm, kmdm) VALUES (' ', '0101', '550201')");
         AddCard(1, "C1", "bmdm='01', bmmc='行政部', sybmdm='01', sybm='行政部'");
     }
     std::vector<std::string> Departments() {
         std::vector<std::string> rows;
-        const TQueryRows q = db_->Select("SELECT RTRIM(gsdm) + '|' + RTRIM(bmdm) + '|' + RTRIM(bmmc) + '|' + syzt r "
-                                         "FROM PubBmxx ORDER BY gsdm, bmdm");
+        const TQueryRows q = db_->Select(
+            "SELECT RTRIM(gsdm) + '|' + RTRIM(bmdm) + '|' + RTRIM(bmmc) + '|' + syzt r "
+            "FROM PubBmxx ORDER BY gsdm, bmdm");
         for (std::size_t r = 0; r < q.rows.size(); ++r) rows.push_back(q.Value(r, "r").AsString());
         return rows;
     }
@@ -44,8 +47,8 @@ TEST_F(DepartmentStaffTest, WhatKeepsADepartmentAndANameWithinTheCompany) {
         bool exists, below, belowHeld, staffHeld;
     } cases[] = {
         {"01", true, true, false, false},
-        {"02", true, true, true, false},  // 0201 is frozen
-        {"03", true, false, false, true},  // 李四 is in use
+        {"02", true, true, true, false},     // 0201 is frozen
+        {"03", true, false, false, true},    // 李四 is in use
         {"04", false, false, false, false},  // the other company's
         {"0' or '1'='1", false, false, false, false},
     };
@@ -71,21 +74,27 @@ TEST_F(DepartmentStaffTest, WhatKeepsADepartmentAndANameWithinTheCompany) {
 
 TEST_F(DepartmentStaffTest, ADepartmentIsWrittenWithItsCopiesAndDeletedWithItsTree) {
     ASSERT_TRUE(AddDepartment(*db_, " ", {"0102", "档案'室", "Z1", "021", "3"}, 7, "20030515"));
-    EXPECT_EQ(Scalar("SELECT RTRIM(fzrdm) + '|' + syzt + '|' + CONVERT(varchar, Jlr_ID) + '|' + Jl_RQ FROM PubBmxx "
+    EXPECT_EQ(Scalar("SELECT RTRIM(fzrdm) + '|' + syzt + '|' + CONVERT(varchar, Jlr_ID) + '|' + "
+                     "Jl_RQ FROM PubBmxx "
                      "WHERE bmdm = '0102'"),
               "Z1|0|7|20030515");  // a new department is unused
     EXPECT_FALSE(AddDepartment(*db_, " ", {"0102", "重复", "", "", "0"}, 7, "20030515"));
 
     // Without the trigger the name is carried into the cards; with it only the row changes.
-    ASSERT_TRUE(ChangeDepartment(*db_, " ", {"01", "综合部", "", "", "1"}, 8, "20030516", true, "行政部"));
-    EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) + '|' + RTRIM(sybm) FROM FA_Kp WHERE gddm = 'C1'"), "综合部|综合部");
-    ASSERT_TRUE(ChangeDepartment(*db_, " ", {"01", "办公部", "", "", "1"}, 8, "20030516", false, "综合部"));
+    ASSERT_TRUE(
+        ChangeDepartment(*db_, " ", {"01", "综合部", "", "", "1"}, 8, "20030516", true, "行政部"));
+    EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) + '|' + RTRIM(sybm) FROM FA_Kp WHERE gddm = 'C1'"),
+              "综合部|综合部");
+    ASSERT_TRUE(
+        ChangeDepartment(*db_, " ", {"01", "办公部", "", "", "1"}, 8, "20030516", false, "综合部"));
     EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) FROM FA_Kp WHERE gddm = 'C1'"), "综合部");
-    EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) + syzt + CONVERT(varchar, Xgr_ID) + Xg_RQ FROM PubBmxx WHERE bmdm = '01'"),
+    EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) + syzt + CONVERT(varchar, Xgr_ID) + Xg_RQ FROM PubBmxx "
+                     "WHERE bmdm = '01'"),
               "办公部1820030516");
 
     ASSERT_TRUE(DeleteDepartmentTree(*db_, " ", "01"));
-    EXPECT_THAT(Departments(), ElementsAre("|02|车间|0", "|0201|一班|2", "|03|仓库|0", "001|04|他公司|0"));
+    EXPECT_THAT(Departments(),
+                ElementsAre("|02|车间|0", "|0201|一班|2", "|03|仓库|0", "001|04|他公司|0"));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PubZyxx WHERE zydm = 'Z1'"), "0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM FA_Bmzj"), "0");
 }

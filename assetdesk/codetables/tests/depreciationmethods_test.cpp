@@ -14,9 +14,12 @@ class DepreciationMethodsTest : public FaDatabaseTest {};
 
 TEST_F(DepreciationMethodsTest, UseAndNumbersStayWithinTheCompany) {
     EXPECT_EQ(NextMethodCode(*db_, " "), 1);  // the fixture leaves no method
-    Sql("INSERT INTO FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) VALUES (' ', 2, '平均年限法', '1', '2', '0')\n"
-        "INSERT INTO FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) VALUES (' ', 5, '工作量法', '1', '2', '1')\n"
-        "INSERT INTO FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) VALUES ('001', 9, '他公司', '1', '2', '1')");
+    Sql("INSERT INTO FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) VALUES (' ', 2, '平均年限法', "
+        "'1', '2', '0')\n"
+        "INSERT INTO FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) VALUES (' ', 5, '工作量法', "
+        "'1', '2', '1')\n"
+        "INSERT INTO FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) VALUES ('001', 9, '他公司', "
+        "'1', '2', '1')");
     AddCard(1, "C1");  // method 2
     AddCard(2, "C2", "zjff=5", "001");
     EXPECT_EQ(NextMethodCode(*db_, " "), 6);

@@ -18,14 +18,18 @@ protected:
         Ok("INSERT INTO GZ_Yh (gsdm, yhdm, yhname) VALUES (' ', 'B1', '工商银行')\n"
            "INSERT INTO GZ_Yh (gsdm, yhdm, yhname) VALUES (' ', 'B2', '农业银行')\n"
            "INSERT INTO GZ_Yh (gsdm, yhdm, yhname) VALUES ('001', 'B3', '他公司的银行')\n"
-           "INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, dfyhdm) "
+           "INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, "
+           "dfyhdm) "
            "VALUES (' ', '02', '临时工资', '01', '行政部', '1', '在编', 'A1', '甲', 'J', 'B1')\n"
-           "INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, dfyhdm) "
+           "INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, "
+           "dfyhdm) "
            "VALUES ('001', '01', '工资', '01', '部', '1', '在编', 'A2', '乙', 'Y', 'B3')");
         Connect();
     }
     std::vector<std::string> Stored() {
-        return Rows("SELECT RTRIM(gsdm) + '|' + RTRIM(yhdm) + '|' + RTRIM(yhname) FROM GZ_Yh ORDER BY gsdm, yhdm");
+        return Rows(
+            "SELECT RTRIM(gsdm) + '|' + RTRIM(yhdm) + '|' + RTRIM(yhname) FROM GZ_Yh ORDER BY "
+            "gsdm, yhdm");
     }
 };
 
@@ -41,11 +45,9 @@ TEST_F(BanksTest, LookupsStayWithinTheCompany) {
         const char* yhdm;
         bool exists, used;
     } cases[] = {
-        {" ", "B1", true, true},
-        {" ", "B2", true, false},
+        {" ", "B1", true, true},   {" ", "B2", true, false},
         {" ", "B3", false, false},  // the other company's bank and its employee
-        {"001", "B3", true, true},
-        {" ", "B1' or '1'='1", false, false},
+        {"001", "B3", true, true}, {" ", "B1' or '1'='1", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BankExists(*db_, c.gsdm, c.yhdm), c.exists) << c.gsdm << c.yhdm;

@@ -27,8 +27,9 @@ protected:
         Connect();
     }
     std::vector<std::string> Stored() {
-        return Rows("SELECT RTRIM(gsdm) + '|' + RTRIM(lxdm) + '|' + RTRIM(lxmc) + '|' + lxmx FROM GZ_Zylx "
-                    "ORDER BY gsdm, lxdm");
+        return Rows(
+            "SELECT RTRIM(gsdm) + '|' + RTRIM(lxdm) + '|' + RTRIM(lxmc) + '|' + lxmx FROM GZ_Zylx "
+            "ORDER BY gsdm, lxdm");
     }
 };
 
@@ -37,10 +38,9 @@ TEST_F(EmployeeTypesTest, ATypeIsUsedThroughItselfOrASubordinate) {
         const char* lxdm;
         bool exists, used;
     } cases[] = {
-        {"1", true, true},  // its subordinate 101 is an employee's
-        {"101", true, true},
-        {"10", false, true},  // a prefix of a used code
-        {"2", true, false},   // only the other company's employee has a 2
+        {"1", true, true},                         // its subordinate 101 is an employee's
+        {"101", true, true}, {"10", false, true},  // a prefix of a used code
+        {"2", true, false},                        // only the other company's employee has a 2
         {"3", false, false},
     };
     for (const Case& c : cases) {

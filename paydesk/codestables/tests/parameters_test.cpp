@@ -21,7 +21,8 @@ protected:
            "INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, gs) "
            "VALUES (' ', '02', 'x', 60, '伙食', 'hszx', ' ')");
         for (const char* zydm : {"T1", "T2", "W1"})
-            Ok(std::string("INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, gztf) "
+            Ok(std::string("INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, "
+                           "zyxm, zjm, gztf) "
                            "VALUES (' ', '01', '普通工资类别', '01', '部', '1', '在编', '") +
                zydm + "', '某', 'M', '" + (zydm[0] == 'T' ? "是" : "否") + "')");
         Connect();
@@ -38,34 +39,38 @@ TEST_F(ParametersTest, WhatTheDialogReads) {
         const char* column;
         bool exists;
     } cases[] = {
-        {"02", "HSZX", true},  // the column named in any case
-        {"01", "HSZX", false},
-        {"", "HSZX", true},  // no category: any
-        {"01", "BYKL", true},  // a default item of every category
-        {"02", "BYKL", false},
-        {"02", "HSZX' or '1'='1", false},
+        {"02", "HSZX", true},                       // the column named in any case
+        {"01", "HSZX", false}, {"", "HSZX", true},  // no category: any
+        {"01", "BYKL", true},                       // a default item of every category
+        {"02", "BYKL", false}, {"02", "HSZX' or '1'='1", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WageItemColumnExists(*db_, " ", c.lbdm, c.column), c.exists) << c.lbdm << c.column;
+        EXPECT_EQ(WageItemColumnExists(*db_, " ", c.lbdm, c.column), c.exists)
+            << c.lbdm << c.column;
 }
 
 TEST_F(ParametersTest, TheParametersAreWrittenTogether) {
     ASSERT_EQ(SaveParameters(*db_, " ", "01", {true, "5", true, false, "2-2", "01", "记"}), "");
     EXPECT_THAT(Rows("SELECT DISTINCT klbz + klsz + yhdf + ksbz FROM GZ_Month WHERE lbdm = '01'"),
-                ElementsAre("151" "0"));
-    EXPECT_EQ(Scalar("SELECT RTRIM(zglxfj) + '|' + RTRIM(pzlxdm) + '|' + RTRIM(pzlxmc) FROM GZ_Ztcs"), "2-2|01|记");
+                ElementsAre("151"
+                            "0"));
+    EXPECT_EQ(
+        Scalar("SELECT RTRIM(zglxfj) + '|' + RTRIM(pzlxdm) + '|' + RTRIM(pzlxmc) FROM GZ_Ztcs"),
+        "2-2|01|记");
     // Without a voucher type the stored one stays.
     ASSERT_EQ(SaveParameters(*db_, " ", "01", {false, "J", false, true, "2-2-2", " ", ""}), "");
-    EXPECT_EQ(Scalar("SELECT RTRIM(zglxfj) + '|' + RTRIM(pzlxdm) + '|' + RTRIM(pzlxmc) FROM GZ_Ztcs"),
-              "2-2-2|01|记");
+    EXPECT_EQ(
+        Scalar("SELECT RTRIM(zglxfj) + '|' + RTRIM(pzlxdm) + '|' + RTRIM(pzlxmc) FROM GZ_Ztcs"),
+        "2-2-2|01|记");
     EXPECT_THAT(Rows("SELECT DISTINCT klbz + klsz + yhdf + ksbz FROM GZ_Month WHERE lbdm = '01'"),
                 ElementsAre("0J01"));
 }
 
 TEST_F(ParametersTest, StoppedEmployeesGetARowInTheRunOnce) {
     const auto run = [this] {
-        return Rows("SELECT RTRIM(zydm) + '|' + ffnd + '|' + CONVERT(varchar, ffcs) FROM GZ_GZ "
-                    "WHERE lbdm = '01' ORDER BY zydm");
+        return Rows(
+            "SELECT RTRIM(zydm) + '|' + ffnd + '|' + CONVERT(varchar, ffcs) FROM GZ_GZ "
+            "WHERE lbdm = '01' ORDER BY zydm");
     };
     const std::vector<std::string> before = run();
     AddStoppedEmployeesToRun(*db_, " ", "01", "2001", "20010320", 3);

@@ -17,10 +17,12 @@ protected:
     TaxLevelsTest() { Connect(); }  // the set's nine preset levels
     // "jc|xx|sx|sl|kcs|js|fjf" of a level as stored.
     std::string Level(int jc) {
-        return Scalar("SELECT CONVERT(varchar, jc) + '|' + CONVERT(varchar, xx) + '|' + "
-                      "ISNULL(CONVERT(varchar, sx), '-') + '|' + CONVERT(varchar, CONVERT(int, sl)) + '|' + "
-                      "CONVERT(varchar, CONVERT(int, kcs)) + '|' + CONVERT(varchar, js) + '|' + "
-                      "CONVERT(varchar, fjf) FROM GZ_Grsds WHERE jc = " + std::to_string(jc));
+        return Scalar(
+            "SELECT CONVERT(varchar, jc) + '|' + CONVERT(varchar, xx) + '|' + "
+            "ISNULL(CONVERT(varchar, sx), '-') + '|' + CONVERT(varchar, CONVERT(int, sl)) + '|' + "
+            "CONVERT(varchar, CONVERT(int, kcs)) + '|' + CONVERT(varchar, js) + '|' + "
+            "CONVERT(varchar, fjf) FROM GZ_Grsds WHERE jc = " +
+            std::to_string(jc));
     }
 };
 
@@ -59,8 +61,15 @@ TEST_F(TaxLevelsTest, AnEditedLevelMovesItsNeighboursLowerBound) {
         const char* level;
         const char* next;
     } cases[] = {
-        {"a middle level", {2, 3000, 12, 30, {}}, 3, "2|500|3000|12|30|1000|2000", "3|3000|5000|15|125|1000|2000"},
-        {"below the top", {8, 90000, 40, 10375, {{1600, 3200}}}, 9, "8|80000|90000|40|10375|1600|3200",
+        {"a middle level",
+         {2, 3000, 12, 30, {}},
+         3,
+         "2|500|3000|12|30|1000|2000",
+         "3|3000|5000|15|125|1000|2000"},
+        {"below the top",
+         {8, 90000, 40, 10375, {{1600, 3200}}},
+         9,
+         "8|80000|90000|40|10375|1600|3200",
          "9|90000|-|45|15375|1600|3200"},
     };
     for (const Case& c : cases) {

@@ -27,9 +27,10 @@ protected:
     void Run(const std::vector<std::string>& amounts) {
         Ok("DELETE GZ_GZ WHERE lbdm = '01'");
         for (std::size_t n = 0; n < amounts.size(); ++n)
-            Ok("INSERT INTO GZ_GZ (gsdm, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, ffnd, ffDate, ffcs, jbgz) "
-               "VALUES (' ', '01', 'x', '01', '1', 'x', 'E" + std::to_string(n) + "', 'x', '2001', '20010101', 1, " +
-               amounts[n] + ")");
+            Ok("INSERT INTO GZ_GZ (gsdm, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, ffnd, ffDate, "
+               "ffcs, jbgz) "
+               "VALUES (' ', '01', 'x', '01', '1', 'x', 'E" +
+               std::to_string(n) + "', 'x', '2001', '20010101', 1, " + amounts[n] + ")");
     }
 };
 
@@ -39,8 +40,9 @@ TEST_F(WageItemRowsTest, WhatTheItemWindowAsks) {
     ASSERT_EQ(list.Rows.size(), 39u);
     std::set<std::string> shown;
     for (std::size_t r = 0; r < list.Rows.size(); ++r)
-        shown.insert(wages::PacketText(list, r, "name") + "|" + wages::PacketText(list, r, "FieldType") +
-                     wages::PacketText(list, r, "gd") + wages::PacketText(list, r, "jcx"));
+        shown.insert(wages::PacketText(list, r, "name") + "|" +
+                     wages::PacketText(list, r, "FieldType") + wages::PacketText(list, r, "gd") +
+                     wages::PacketText(list, r, "jcx"));
     EXPECT_TRUE(shown.contains("交通|数值型变动项非继承项")) << ::testing::PrintToString(shown);
     const std::set<std::string> columns = WageTableColumns(*db_);
     EXPECT_TRUE(columns.contains("jbgz"));
@@ -51,11 +53,12 @@ TEST_F(WageItemRowsTest, WhatTheItemWindowAsks) {
     struct Case {
         std::vector<std::string> amounts;
         bool holds;
-    } cases[] = {{{}, false}, {{"0"}, false}, {{"0", "0"}, false}, {{"12.5"}, true}, {{"0", "3"}, true},
-                 {{"3", "3"}, true}};
+    } cases[] = {{{}, false},      {{"0"}, false},     {{"0", "0"}, false},
+                 {{"12.5"}, true}, {{"0", "3"}, true}, {{"3", "3"}, true}};
     for (const Case& c : cases) {
         Run(c.amounts);
-        EXPECT_EQ(WageColumnHoldsData(*db_, " ", "01", "jbgz"), c.holds) << ::testing::PrintToString(c.amounts);
+        EXPECT_EQ(WageColumnHoldsData(*db_, " ", "01", "jbgz"), c.holds)
+            << ::testing::PrintToString(c.amounts);
     }
 }
 
@@ -70,13 +73,18 @@ TEST_F(WageItemRowsTest, TheColumnsANewCustomItemMayTake) {
 
 TEST_F(WageItemRowsTest, RowsAreWrittenAndDeletedWithinTheCategory) {
     Ok("DELETE GZ_Ysgzx WHERE lbdm = '01' AND gzdm = 12");
-    InsertStandardItemRow(*db_, {" ", "01", "普通工资类别", 12, "基本工资", "jbgz", 'N', 12, 2, true});
-    EXPECT_EQ(Scalar("SELECT RTRIM(name) + '|' + RTRIM(FieldName) + '|' + FieldType + CONVERT(varchar, FieldLen) + '.' + "
-                     "CONVERT(varchar, FieldDec) + gd + jcx FROM GZ_Ysgzx WHERE lbdm = '01' AND gzdm = 12"),
-              "基本工资|jbgz|N12.211");
+    InsertStandardItemRow(*db_,
+                          {" ", "01", "普通工资类别", 12, "基本工资", "jbgz", 'N', 12, 2, true});
+    EXPECT_EQ(
+        Scalar(
+            "SELECT RTRIM(name) + '|' + RTRIM(FieldName) + '|' + FieldType + CONVERT(varchar, "
+            "FieldLen) + '.' + "
+            "CONVERT(varchar, FieldDec) + gd + jcx FROM GZ_Ysgzx WHERE lbdm = '01' AND gzdm = 12"),
+        "基本工资|jbgz|N12.211");
     DeleteWageItemRow(*db_, " ", "01", 50);
     DeleteWageItemRow(*db_, "001", "01", 51);  // another company's category: nothing
-    EXPECT_THAT(Rows("SELECT RTRIM(gsdm) + CONVERT(varchar, gzdm) FROM GZ_Ysgzx WHERE gzdm >= 50 ORDER BY gsdm, gzdm"),
+    EXPECT_THAT(Rows("SELECT RTRIM(gsdm) + CONVERT(varchar, gzdm) FROM GZ_Ysgzx WHERE gzdm >= 50 "
+                     "ORDER BY gsdm, gzdm"),
                 ElementsAre("51", "00150"));
 }
 
