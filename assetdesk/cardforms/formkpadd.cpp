@@ -16,7 +16,7 @@
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
-#include "common/controls/menuitems.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
@@ -89,93 +89,100 @@ TForm_KPadd::~TForm_KPadd() {
 }
 
 void TForm_KPadd::BuildCommands() {
-    speedbarZZ = common::NewSpeedBar(this, transferIn_ ? "SpeedBarZZ" : "speedbarZZ", 44);
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return speedbarZZ->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
-    };
-    Speed_Priview = button("File", "Speed_Priview", "预览", [this] { PrintClick(true, false); });
-    Speed_Print = button("File", "Speed_Print", "打印", [this] { PrintClick(false, false); });
-    Speed_add = button("Edit", "Speed_add", "增加", [this] { AddClick(); });
-    Speed_save = button("Edit", "Speed_save", "保存", [this] { SaveClick(); });
-    Speed_SH = button("Edit", "Speed_SH", "审核", [this] { AuditClick(); });
-    Speed_PZ = button("Edit", "Speed_PZ", "凭证", [this] { VoucherClick(); });
-    Speededit = button("Edit", "Speededit", "修改", [this] { EditClick(); });
-    Speed_first = button("move", "Speed_first", "首张", [this] { StepClick(0); });
-    Speed_prev = button("move", "Speed_prev", "上张", [this] { StepClick(1); });
-    Speed_next = button("move", "Speed_next", "下张", [this] { StepClick(2); });
-    Speed_last = button("move", "Speed_last", "末张", [this] { StepClick(3); });
-    Speed_FS = button("Edit", "Speed_FS", "附属", [this] { AttachmentPanelClick(); });
-    if (!transferIn_)
-        Speed_Pic =
-            button("Edit", "Speed_Pic", "图片", [this] { ShowCardPicture(*ScrollBox_KPadd); });
+    // Where the tool bar and the menus differ in state or in what a click does, their commands
+    // are apart: the menu's print asks for the printer setup first, the save button comes on
+    // alone when a card is edited, and the menu's attachment item goes off while the button
+    // stays.
     const int help = transferIn_ ? 10879 : 10140;
-    Speed_help =
-        button("Exit", "Speed_help", "帮助", [help] { vcl::Application->HelpContext(help); });
-    SpeedExit = button("Exit", "SpeedExit", "退出", [this] {
-        if (ConfirmDiscardNewCard()) Close();
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {&CommandPreview, "CommandPreview", [this] { PrintClick(true, false); }},
+        {&CommandPrint, "CommandPrint", [this] { PrintClick(false, false); }},
+        {&CommandMenuPreview, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {&CommandMenuPrint, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {&CommandAdd, "CommandAdd", [this] { AddClick(); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {&CommandMenuSave, "CommandMenuSave", [this] { SaveClick(); }},
+        {&CommandAudit, "CommandAudit", [this] { AuditClick(); }},
+        {&CommandVoucher, "CommandVoucher", [this] { VoucherClick(); }},
+        {&CommandEdit, "CommandEdit", [this] { EditClick(); }},
+        {&CommandFirst, "CommandFirst", [this] { StepClick(0); }},
+        {&CommandPrior, "CommandPrior", [this] { StepClick(1); }},
+        {&CommandNext, "CommandNext", [this] { StepClick(2); }},
+        {&CommandLast, "CommandLast", [this] { StepClick(3); }},
+        {nullptr, "CommandAttachments", [this] { AttachmentPanelClick(); }},
+        {&CommandMenuAttachments, "CommandMenuAttachments", [this] { AttachmentPanelClick(); }},
+        {nullptr, "CommandPicture", [this] { ShowCardPicture(*ScrollBox_KPadd); }},
+        {nullptr, "CommandHelp", [help] { vcl::Application->HelpContext(help); }},
+        {nullptr, "CommandExit",
+         [this] {
+             if (ConfirmDiscardNewCard()) Close();
+         }},
+        {&CommandAppendAttachment, "CommandAppendAttachment", [this] { AppendAttachmentClick(); }},
+        {nullptr, "CommandFindCategory", [this] { FindCategoryClick(); }},
     });
-    speedbarZZ->ArrangeItems();
+    speedbarZZ = common::NewSpeedBar(this, transferIn_ ? "SpeedBarZZ" : "speedbarZZ", 44);
+    std::vector<common::TButtonRow> buttons = {
+        {"File", "Speed_Priview", "预览", "CommandPreview", &Speed_Priview},
+        {"File", "Speed_Print", "打印", "CommandPrint", &Speed_Print},
+        {"Edit", "Speed_add", "增加", "CommandAdd", &Speed_add},
+        {"Edit", "Speed_save", "保存", "CommandSave", &Speed_save},
+        {"Edit", "Speed_SH", "审核", "CommandAudit", &Speed_SH},
+        {"Edit", "Speed_PZ", "凭证", "CommandVoucher", &Speed_PZ},
+        {"Edit", "Speededit", "修改", "CommandEdit", &Speededit},
+        {"move", "Speed_first", "首张", "CommandFirst", &Speed_first},
+        {"move", "Speed_prev", "上张", "CommandPrior", &Speed_prev},
+        {"move", "Speed_next", "下张", "CommandNext", &Speed_next},
+        {"move", "Speed_last", "末张", "CommandLast", &Speed_last},
+        {"Edit", "Speed_FS", "附属", "CommandAttachments", &Speed_FS},
+    };
+    if (!transferIn_) buttons.push_back({"Edit", "Speed_Pic", "图片", "CommandPicture", &Speed_Pic});
+    buttons.push_back({"Exit", "Speed_help", "帮助", "CommandHelp", &Speed_help});
+    buttons.push_back({"Exit", "SpeedExit", "退出", "CommandExit", &SpeedExit});
+    build.Buttons(*speedbarZZ, buttons);
 
-    auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu_KPadd");
-    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_Priview = common::AddMenuItem(this, file, "N_Priview", "打印预览(&R)", "Ctrl+R",
-                            click([this] { PrintClick(true, true); }));
-    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "",
-                          click([this] { PrintClick(false, true); }));
-    auto toggle = [](vcl::TMenuItem* item) {
-        item->OnClick = [item](vcl::TObject*) { item->SetChecked(!item->Checked()); };
+    std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件(&F)", nullptr, nullptr},
+        {1, "N_Priview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview", &N_Priview},
+        {1, "N_print", "打印(&P)", nullptr, "CommandMenuPrint", &N_print},
+        {1, "N8", "打印卡片时不打印附属设备", nullptr, nullptr, &N8},
     };
-    N8 = common::AddMenuItem(this, file, "N8", "打印卡片时不打印附属设备", "", nullptr);
-    toggle(N8);
-    if (!transferIn_) {
-        N11 = common::AddMenuItem(this, file, "N11", "打印卡片时不打印变动记录", "", nullptr);
-        toggle(N11);
-    }
-    N_exit = common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] {
-                             if (ConfirmDiscardNewCard()) Close();
-                         }));
-    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
-    N_add = common::AddMenuItem(this, run, "N_add", "增加同类别卡片(&A)", "Ctrl+A",
-                        click([this] { AddClick(); }));
-    N_save = common::AddMenuItem(this, run, "N_save", "保存录入卡片数据(&S)", "Ctrl+S",
-                         click([this] { SaveClick(); }));
-    N_SH =
-        common::AddMenuItem(this, run, "N_SH", "审核卡片(&C)", "Ctrl+F8", click([this] { AuditClick(); }));
-    N_PZ = common::AddMenuItem(this, run, "N_PZ", "凭证制做(&M)", "F8", click([this] { VoucherClick(); }));
-    N_first =
-        common::AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", click([this] { StepClick(0); }));
-    N_prev = common::AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", click([this] { StepClick(1); }));
-    N_next = common::AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", click([this] { StepClick(2); }));
-    N_last = common::AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", click([this] { StepClick(3); }));
-    N_FSshow = common::AddMenuItem(this, run, "N_FSshow", "增加附属设备记录(&O)", "",
-                           click([this] { AttachmentPanelClick(); }));
+    if (!transferIn_) items.push_back({1, "N11", "打印卡片时不打印变动记录", nullptr, nullptr, &N11});
+    const std::vector<common::TMenuRow> rest = {
+        {1, "N_exit", "退出(&X)", "Ctrl+X", "CommandExit", &N_exit},
+        {0, "N2", "执行(&E)", nullptr, nullptr},
+        {1, "N_add", "增加同类别卡片(&A)", "Ctrl+A", "CommandAdd", &N_add},
+        {1, "N_save", "保存录入卡片数据(&S)", "Ctrl+S", "CommandMenuSave", &N_save},
+        {1, "N_SH", "审核卡片(&C)", "Ctrl+F8", "CommandAudit", &N_SH},
+        {1, "N_PZ", "凭证制做(&M)", "F8", "CommandVoucher", &N_PZ},
+        {1, "N_first", "首张卡片(&F)", nullptr, "CommandFirst", &N_first},
+        {1, "N_prev", "上张卡片(&P)", nullptr, "CommandPrior", &N_prev},
+        {1, "N_next", "下张卡片(&N)", nullptr, "CommandNext", &N_next},
+        {1, "N_last", "末张卡片(&L)", nullptr, "CommandLast", &N_last},
+        {1, "N_FSshow", "增加附属设备记录(&O)", nullptr, "CommandMenuAttachments", &N_FSshow},
+    };
+    items.insert(items.end(), rest.begin(), rest.end());
+    build.Menu(*menu->Items(), items);
+    for (vcl::TMenuItem* toggle : {N8, N11})
+        if (toggle) toggle->OnClick = [toggle](vcl::TObject*) { toggle->SetChecked(!toggle->Checked()); };
 
     auto* popup = new vcl::TPopupMenu(this);
     popup->SetName("PopupMenu_KPadd");
     SetPopupMenu(popup);
-    vcl::TMenuItem* items = popup->Items();
-    NP_add =
-        common::AddMenuItem(this, items, "NP_add", "增加卡片(&A)", "Ctrl+A", click([this] { AddClick(); }));
-    NP_SH = common::AddMenuItem(this, items, "NP_SH", "审核卡片(&C)", "Ctrl+F8",
-                        click([this] { AuditClick(); }));
-    NP_PZ =
-        common::AddMenuItem(this, items, "NP_PZ", "凭证制做(&M)", "F8", click([this] { VoucherClick(); }));
-    NP_first =
-        common::AddMenuItem(this, items, "NP_first", "首张卡片(&F)", "", click([this] { StepClick(0); }));
-    NP_prev =
-        common::AddMenuItem(this, items, "NP_prev", "上张卡片(&P)", "", click([this] { StepClick(1); }));
-    NP_next =
-        common::AddMenuItem(this, items, "NP_next", "下张卡片(&N)", "", click([this] { StepClick(2); }));
-    NP_last =
-        common::AddMenuItem(this, items, "NP_last", "末张卡片(&L)", "", click([this] { StepClick(3); }));
-    N_FS = common::AddMenuItem(this, items, "N_FS", "增加附属设备(&O)", "",
-                       click([this] { AppendAttachmentClick(); }));
-    if (!transferIn_)
-        N9 = common::AddMenuItem(this, items, "N9", "查找类别(&S)", "",
-                         click([this] { FindCategoryClick(); }));
+    std::vector<common::TMenuRow> popupItems = {
+        {0, "NP_add", "增加卡片(&A)", "Ctrl+A", "CommandAdd", &NP_add},
+        {0, "NP_SH", "审核卡片(&C)", "Ctrl+F8", "CommandAudit", &NP_SH},
+        {0, "NP_PZ", "凭证制做(&M)", "F8", "CommandVoucher", &NP_PZ},
+        {0, "NP_first", "首张卡片(&F)", nullptr, "CommandFirst", &NP_first},
+        {0, "NP_prev", "上张卡片(&P)", nullptr, "CommandPrior", &NP_prev},
+        {0, "NP_next", "下张卡片(&N)", nullptr, "CommandNext", &NP_next},
+        {0, "NP_last", "末张卡片(&L)", nullptr, "CommandLast", &NP_last},
+        {0, "N_FS", "增加附属设备(&O)", nullptr, "CommandAppendAttachment", &N_FS},
+    };
+    if (!transferIn_) popupItems.push_back({0, "N9", "查找类别(&S)", nullptr, "CommandFindCategory", &N9});
+    build.Menu(*popup->Items(), popupItems);
 }
 
 void TForm_KPadd::BuildScreen() {
@@ -268,40 +275,37 @@ std::string TForm_KPadd::OperationLogTitle() const {
 }
 
 void TForm_KPadd::EnableSave(bool on) {
-    Speed_save->SetEnabled(on);
-    N_save->SetEnabled(on);
+    CommandSave->SetEnabled(on);
+    CommandMenuSave->SetEnabled(on);
 }
 
 void TForm_KPadd::EnableAdd(bool on) {
-    for (auto* item : {N_add, NP_add}) item->SetEnabled(on);
-    Speed_add->SetEnabled(on);
+    CommandAdd->SetEnabled(on);
 }
 
 void TForm_KPadd::EnableAudit(bool on) {
-    for (auto* item : {N_SH, NP_SH}) item->SetEnabled(on);
-    Speed_SH->SetEnabled(on);
+    CommandAudit->SetEnabled(on);
 }
 
 void TForm_KPadd::EnableVoucher(bool on) {
-    for (auto* item : {N_PZ, NP_PZ}) item->SetEnabled(on);
-    Speed_PZ->SetEnabled(on);
+    CommandVoucher->SetEnabled(on);
 }
 
 void TForm_KPadd::EnablePrint(bool on) {
-    for (auto* item : {N_Priview, N_print}) item->SetEnabled(on);
-    for (auto* item : {Speed_Priview, Speed_Print}) item->SetEnabled(on);
+    for (vcl::TCommand* print : {CommandPreview, CommandPrint, CommandMenuPreview, CommandMenuPrint})
+        print->SetEnabled(on);
 }
 
 void TForm_KPadd::EnableStep(bool first, bool last) {
-    for (auto* item : {Speed_first, Speed_prev}) item->SetEnabled(first);
-    for (auto* item : {N_first, N_prev, NP_first, NP_prev}) item->SetEnabled(first);
-    for (auto* item : {Speed_next, Speed_last}) item->SetEnabled(last);
-    for (auto* item : {N_next, N_last, NP_next, NP_last}) item->SetEnabled(last);
+    CommandFirst->SetEnabled(first);
+    CommandPrior->SetEnabled(first);
+    CommandNext->SetEnabled(last);
+    CommandLast->SetEnabled(last);
 }
 
 void TForm_KPadd::EnableAttachmentItems(bool on) {
-    N_FSshow->SetEnabled(on);
-    N_FS->SetEnabled(on);
+    CommandMenuAttachments->SetEnabled(on);
+    CommandAppendAttachment->SetEnabled(on);
 }
 
 bool TForm_KPadd::ConfirmDiscardNewCard() {
@@ -316,7 +320,7 @@ void TForm_KPadd::TreeClick() {
     if (!node) return;
     editMode_.clear();
     THBevelSH->SetVisible(false);
-    Speededit->SetEnabled(false);
+    CommandEdit->SetEnabled(false);
     EnablePrint(false);
     EnableAdd(false);
     PanelFS->SetHeight(0);
@@ -355,7 +359,7 @@ void TForm_KPadd::TreeClick() {
 void TForm_KPadd::AddClick() {
     editMode_.clear();
     THBevelSH->SetVisible(false);
-    Speededit->SetEnabled(false);
+    CommandEdit->SetEnabled(false);
     ResetNewCard();
     if (transferIn_) {
         SetTransferInPanelsEditable();
@@ -949,7 +953,7 @@ void TForm_KPadd::StepClick(int step) {
     data::TClientDataSet& cards = ClientDataSet_sameLBKP;
     if (!cards.Active() || cards.RecordCount() == 0) return;
     editMode_.clear();
-    Speededit->SetEnabled(true);
+    CommandEdit->SetEnabled(true);
     EnableSave(false);
     EnablePrint(true);
     EnableAttachmentItems(false);
@@ -1004,7 +1008,7 @@ void TForm_KPadd::EditClick() {
         SetCardPanelsEditable(added ? "KPadd" : "", editMode_, box);
     }
     ApplyWorkloadPanelsForCardKind(added ? "KPadd" : "KPinput", editMode_, workload, box);
-    Speed_save->SetEnabled(true);
+    CommandSave->SetEnabled(true);
 }
 
 void TForm_KPadd::SetTransferInEditMode() {
@@ -1075,8 +1079,8 @@ void TForm_KPadd::OpenNewCard() {
     EnableAdd(false);
     EnableAudit(false);
     EnableVoucher(false);
-    Speededit->SetEnabled(false);
-    for (auto* item : {Speed_Priview, Speed_Print}) item->SetEnabled(false);
+    CommandEdit->SetEnabled(false);
+    for (vcl::TCommand* print : {CommandPreview, CommandPrint}) print->SetEnabled(false);
     EnableAttachmentItems(false);
     SetWindowState(vcl::wsMaximized);
     Show();

@@ -12,6 +12,7 @@
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TMenuItem;
 class TPanel;
 class TScrollBox;
@@ -46,6 +47,9 @@ public:
         *Speed_Pic = nullptr, *Speed_help, *SpeedExit;
     vcl::TMenuItem *N_Priview, *N_print, *N8, *N11 = nullptr, *N_exit, *N_add, *N_save, *N_SH,
                                               *N_PZ, *N_first, *N_prev, *N_next, *N_last, *N_FSshow;
+    vcl::TCommand *CommandPreview, *CommandPrint, *CommandMenuPreview, *CommandMenuPrint, *CommandAdd,
+        *CommandSave, *CommandMenuSave, *CommandAudit, *CommandVoucher, *CommandEdit, *CommandFirst,
+        *CommandPrior, *CommandNext, *CommandLast, *CommandMenuAttachments, *CommandAppendAttachment;
     vcl::TMenuItem *NP_add, *NP_SH, *NP_PZ, *NP_first, *NP_prev, *NP_next, *NP_last, *N_FS,
         *N9 = nullptr;
     common::TDBTree* DBTree_KPAdd;

@@ -13,7 +13,7 @@
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/cardwindowparts.h"
-#include "common/controls/menuitems.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
@@ -96,84 +96,98 @@ TCardContext TForm_KPinput::Context() {
 }
 
 void TForm_KPinput::BuildCommands() {
-    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
-    };
-    Speed_Preview = button("print", "Speed_Preview", "预览", [this] { PrintClick(true, false); });
-    Speed_Print = button("print", "Speed_Print", "打印", [this] { PrintClick(false, false); });
-    speed_add = button("File", "speed_add", "增加", [this] { AddClick(); });
-    Speed_Save = button("File", "Speed_Save", "保存", [this] { SaveClick(); });
-    speed_SH = button("File", "speed_SH", "审核", [this] { AuditClick(); });
-    Speededit = button("File", "Speededit", "修改", [this] { EditClick(); });
-    Speed_first = button("move", "Speed_first", "首张", [this] { Browse(0); });
-    Speed_prev = button("move", "Speed_prev", "上张", [this] { Browse(1); });
-    Speed_next = button("move", "Speed_next", "下张", [this] { Browse(2); });
-    Speed_last = button("move", "Speed_last", "末张", [this] { Browse(3); });
-    Speed_FS = button("card", "Speed_FS", "附属", [this] { EquipmentClick(); });
-    Speed_Pic = button("card", "Speed_Pic", "图片", [this] { PictureClick(); });
-    Speed_Help = button("help", "Speed_Help", "帮助", [] { vcl::Application->HelpContext(10130); });
-    Speed_Exit = button("help", "Speed_Exit", "退出", [this] {
-        if (ConfirmDiscardNewCard()) Close();
+    // The tool bar's print buttons and the menu's print items are commands apart: the menu
+    // asks for the printer setup first, and at open only the menu's items are on.
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {&CommandPreview, "CommandPreview", [this] { PrintClick(true, false); }},
+        {&CommandPrint, "CommandPrint", [this] { PrintClick(false, false); }},
+        {&CommandMenuPreview, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {&CommandMenuPrint, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {&CommandAdd, "CommandAdd", [this] { AddClick(); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {&CommandAudit, "CommandAudit", [this] { AuditClick(); }},
+        {&CommandEdit, "CommandEdit", [this] { EditClick(); }},
+        {&CommandFirst, "CommandFirst", [this] { Browse(0); }},
+        {&CommandPrior, "CommandPrior", [this] { Browse(1); }},
+        {&CommandNext, "CommandNext", [this] { Browse(2); }},
+        {&CommandLast, "CommandLast", [this] { Browse(3); }},
+        {nullptr, "CommandEquipment", [this] { EquipmentClick(); }},
+        {nullptr, "CommandPicture", [this] { PictureClick(); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(10130); }},
+        {nullptr, "CommandExit",
+         [this] {
+             if (ConfirmDiscardNewCard()) Close();
+         }},
+        {nullptr, "CommandClose", [this] { Close(); }},
+        {&CommandAddEquipment, "CommandAddEquipment", [this] { AddEquipmentClick(); }},
     });
-    SpeedBar1->ArrangeItems();
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"print", "Speed_Preview", "预览", "CommandPreview", &Speed_Preview},
+        {"print", "Speed_Print", "打印", "CommandPrint", &Speed_Print},
+        {"File", "speed_add", "增加", "CommandAdd", &speed_add},
+        {"File", "Speed_Save", "保存", "CommandSave", &Speed_Save},
+        {"File", "speed_SH", "审核", "CommandAudit", &speed_SH},
+        {"File", "Speededit", "修改", "CommandEdit", &Speededit},
+        {"move", "Speed_first", "首张", "CommandFirst", &Speed_first},
+        {"move", "Speed_prev", "上张", "CommandPrior", &Speed_prev},
+        {"move", "Speed_next", "下张", "CommandNext", &Speed_next},
+        {"move", "Speed_last", "末张", "CommandLast", &Speed_last},
+        {"card", "Speed_FS", "附属", "CommandEquipment", &Speed_FS},
+        {"card", "Speed_Pic", "图片", "CommandPicture", &Speed_Pic},
+        {"help", "Speed_Help", "帮助", "CommandHelp", &Speed_Help},
+        {"help", "Speed_Exit", "退出", "CommandExit", &Speed_Exit},
+    };
+    build.Buttons(*SpeedBar1, buttons);
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_priview = common::AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
-                            [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                          [this](vcl::TObject*) { PrintClick(false, true); });
-    N9 = common::AddMenuItem(this, file, "N9", "打印卡片时不打印附属设备", "", nullptr);
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件(&F)", nullptr, nullptr},
+        {1, "N_priview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview", &N_priview},
+        {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint", &N_print},
+        {1, "N9", "打印卡片时不打印附属设备", nullptr, nullptr, &N9},
+        {1, "N_exit", "退出(&X)", "Ctrl+X", "CommandClose", &N_exit},
+        {0, "N2", "执行(&R)", nullptr, nullptr},
+        {1, "N_add", "增加同类卡片(&A)", "Ctrl+A", "CommandAdd", &N_add},
+        {1, "N_save", "保存录入卡片数据(&S)", "Ctrl+S", "CommandSave", &N_save},
+        {1, "N_SH", "审核卡片(&C)", "Ctrl+F8", "CommandAudit", &N_SH},
+        {1, "N_first", "首张卡片(&F)", nullptr, "CommandFirst", &N_first},
+        {1, "N_prev", "上张卡片(&P)", nullptr, "CommandPrior", &N_prev},
+        {1, "N_next", "下张卡片(&N)", nullptr, "CommandNext", &N_next},
+        {1, "N_last", "末张卡片(&L)", nullptr, "CommandLast", &N_last},
+        {1, "N_FS", "增加附属设备(&O)", nullptr, "CommandAddEquipment", &N_FS},
+    };
+    build.Menu(*menu->Items(), items);
     N9->OnClick = [this](vcl::TObject*) { N9->SetChecked(!N9->Checked()); };
-    N_exit = common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
-                         [this](vcl::TObject*) { Close(); });
-    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
-    N_add = common::AddMenuItem(this, run, "N_add", "增加同类卡片(&A)", "Ctrl+A",
-                        [this](vcl::TObject*) { AddClick(); });
-    N_save = common::AddMenuItem(this, run, "N_save", "保存录入卡片数据(&S)", "Ctrl+S",
-                         [this](vcl::TObject*) { SaveClick(); });
-    N_SH = common::AddMenuItem(this, run, "N_SH", "审核卡片(&C)", "Ctrl+F8",
-                       [this](vcl::TObject*) { AuditClick(); });
-    N_first = common::AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
-                          [this](vcl::TObject*) { Browse(0); });
-    N_prev = common::AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "",
-                         [this](vcl::TObject*) { Browse(1); });
-    N_next = common::AddMenuItem(this, run, "N_next", "下张卡片(&N)", "",
-                         [this](vcl::TObject*) { Browse(2); });
-    N_last = common::AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
-                         [this](vcl::TObject*) { Browse(3); });
-    N_FS = common::AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
-                       [this](vcl::TObject*) { AddEquipmentClick(); });
+    // The menu's print items run their command on a click in any state, as a button does: the
+    // print itself refuses while no card is on screen.
+    for (auto [item, command] :
+         {std::pair{N_priview, CommandMenuPreview}, std::pair{N_print, CommandMenuPrint}})
+        item->OnClick = [command](vcl::TObject*) { command->OnExecute(); };
     SetMenu(menu);
 
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    vcl::TMenuItem* items = PopupMenu1->Items();
-    Np_add = common::AddMenuItem(this, items, "Np_add", "增加同类卡片(&A)", "",
-                         [this](vcl::TObject*) { AddClick(); });
-    NP_SH = common::AddMenuItem(this, items, "NP_SH", "审核卡片(&C)", "",
-                        [this](vcl::TObject*) { AuditClick(); });
-    Np_first = common::AddMenuItem(this, items, "Np_first", "首张卡片(&F)", "",
-                           [this](vcl::TObject*) { Browse(0); });
-    Np_prev = common::AddMenuItem(this, items, "Np_prev", "上张卡片(&P)", "",
-                          [this](vcl::TObject*) { Browse(1); });
-    Np_next = common::AddMenuItem(this, items, "Np_next", "下张卡片(&N)", "",
-                          [this](vcl::TObject*) { Browse(2); });
-    Np_last = common::AddMenuItem(this, items, "Np_last", "末张卡片(&L)", "",
-                          [this](vcl::TObject*) { Browse(3); });
-    Np_FS = common::AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
-                        [this](vcl::TObject*) { AddEquipmentClick(); });
+    const std::vector<common::TMenuRow> popupItems = {
+        {0, "Np_add", "增加同类卡片(&A)", nullptr, "CommandAdd", &Np_add},
+        {0, "NP_SH", "审核卡片(&C)", nullptr, "CommandAudit", &NP_SH},
+        {0, "Np_first", "首张卡片(&F)", nullptr, "CommandFirst", &Np_first},
+        {0, "Np_prev", "上张卡片(&P)", nullptr, "CommandPrior", &Np_prev},
+        {0, "Np_next", "下张卡片(&N)", nullptr, "CommandNext", &Np_next},
+        {0, "Np_last", "末张卡片(&L)", nullptr, "CommandLast", &Np_last},
+        {0, "Np_FS", "增加附属设备(&O)", nullptr, "CommandAddEquipment", &Np_FS},
+    };
+    build.Menu(*PopupMenu1->Items(), popupItems);
     SetPopupMenu(PopupMenu1);
 
     // At open: a new card may be saved; only the menu's print items are on.
-    Speed_Preview->SetEnabled(false);
-    Speed_Print->SetEnabled(false);
-    SetEnabled3(speed_add, N_add, Np_add, false);
-    SetEnabled3(speed_SH, N_SH, NP_SH, false);
-    Speededit->SetEnabled(false);
+    CommandPreview->SetEnabled(false);
+    CommandPrint->SetEnabled(false);
+    CommandAdd->SetEnabled(false);
+    CommandAudit->SetEnabled(false);
+    CommandEdit->SetEnabled(false);
     SetBrowseEnabled(false);
     SetAddEquipmentEnabled(false);
 }
@@ -227,23 +241,13 @@ void TForm_KPinput::BuildControls() {
     THBevelSH = NewAuditStamp(this, ScrollBox1);
 }
 
-void TForm_KPinput::SetEnabled3(vcl::TSpeedItem* button, vcl::TMenuItem* menu,
-                                vcl::TMenuItem* popup, bool on) {
-    if (button) button->SetEnabled(on);
-    if (menu) menu->SetEnabled(on);
-    if (popup) popup->SetEnabled(on);
-}
-
 void TForm_KPinput::SetBrowseEnabled(bool on) {
-    SetEnabled3(Speed_first, N_first, Np_first, on);
-    SetEnabled3(Speed_prev, N_prev, Np_prev, on);
-    SetEnabled3(Speed_next, N_next, Np_next, on);
-    SetEnabled3(Speed_last, N_last, Np_last, on);
+    for (vcl::TCommand* step : {CommandFirst, CommandPrior, CommandNext, CommandLast})
+        step->SetEnabled(on);
 }
 
 void TForm_KPinput::SetAddEquipmentEnabled(bool on) {
-    N_FS->SetEnabled(on);
-    Np_FS->SetEnabled(on);
+    CommandAddEquipment->SetEnabled(on);
 }
 
 void TForm_KPinput::Stamp(bool audited) {
@@ -323,7 +327,7 @@ void TForm_KPinput::StartOnFirstCategory() {
     }
     LoadEquipment("");
     LoadCategoryCards();
-    SetEnabled3(Speed_Save, N_save, nullptr, true);
+    CommandSave->SetEnabled(true);
 }
 
 bool TForm_KPinput::ConfirmDiscardNewCard() {
@@ -335,13 +339,11 @@ bool TForm_KPinput::ConfirmDiscardNewCard() {
 void TForm_KPinput::SetNewCardCommands() {
     THBevelSH->SetVisible(false);
     mode_.clear();
-    Speededit->SetEnabled(false);
-    Speed_Preview->SetEnabled(false);
-    Speed_Print->SetEnabled(false);
-    N_priview->SetEnabled(false);
-    N_print->SetEnabled(false);
-    SetEnabled3(speed_add, N_add, Np_add, false);
-    SetEnabled3(speed_SH, N_SH, NP_SH, false);
+    CommandEdit->SetEnabled(false);
+    for (vcl::TCommand* print : {CommandPreview, CommandPrint, CommandMenuPreview, CommandMenuPrint})
+        print->SetEnabled(false);
+    CommandAdd->SetEnabled(false);
+    CommandAudit->SetEnabled(false);
     SetAddEquipmentEnabled(false);
 }
 
@@ -377,7 +379,7 @@ void TForm_KPinput::CategoryChosen(vcl::TTreeNode* node) {
         LoadCategoryCards();
         LoadEquipment("");
     }
-    SetEnabled3(Speed_Save, N_save, nullptr, true);
+    CommandSave->SetEnabled(true);
 }
 
 void TForm_KPinput::PrepareNewCardOfCategory(const std::string& lbdm) {
@@ -482,7 +484,7 @@ void TForm_KPinput::PrepareSameCategoryCard() {
 void TForm_KPinput::AddClick() {
     mode_.clear();
     THBevelSH->SetVisible(false);
-    Speededit->SetEnabled(false);
+    CommandEdit->SetEnabled(false);
     PrepareSameCategoryCard();
     vcl::TWinControl& box = *ScrollBox1;
     TCardContext context = Context();
@@ -507,13 +509,11 @@ void TForm_KPinput::AddClick() {
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
-    Speed_Preview->SetEnabled(false);
-    Speed_Print->SetEnabled(false);
-    N_priview->SetEnabled(false);
-    N_print->SetEnabled(false);
-    SetEnabled3(speed_add, N_add, Np_add, false);
-    SetEnabled3(Speed_Save, N_save, nullptr, true);
-    SetEnabled3(speed_SH, N_SH, NP_SH, false);
+    for (vcl::TCommand* print : {CommandPreview, CommandPrint, CommandMenuPreview, CommandMenuPrint})
+        print->SetEnabled(false);
+    CommandAdd->SetEnabled(false);
+    CommandSave->SetEnabled(true);
+    CommandAudit->SetEnabled(false);
     cardOnScreen_ = 0;
     LoadEquipment("");
     THDBGrid_KPinputFS->SetReadOnly(true);
@@ -522,12 +522,14 @@ void TForm_KPinput::AddClick() {
 
 // After the save of an edit: the card is browsed again.
 void TForm_KPinput::BrowseState(bool auditOn) {
-    SetEnabled3(Speed_Save, N_save, nullptr, false);
+    CommandSave->SetEnabled(false);
     SetAddEquipmentEnabled(false);
-    SetEnabled3(speed_add, N_add, Np_add, true);
-    SetEnabled3(Speed_Preview, N_priview, nullptr, true);
-    SetEnabled3(Speed_Print, N_print, nullptr, true);
-    if (auditOn) SetEnabled3(speed_SH, N_SH, NP_SH, true);
+    CommandAdd->SetEnabled(true);
+    CommandPreview->SetEnabled(true);
+    CommandMenuPreview->SetEnabled(true);
+    CommandPrint->SetEnabled(true);
+    CommandMenuPrint->SetEnabled(true);
+    if (auditOn) CommandAudit->SetEnabled(true);
 }
 
 void TForm_KPinput::SaveClick() {
@@ -569,12 +571,14 @@ void TForm_KPinput::SaveClick() {
     if (!checks.CheckCardEntry(true) || !checks.CheckRequiredCardItems()) return;
     keepDate();
     if (!InsertWithRetry()) return;
-    SetEnabled3(Speed_Save, N_save, nullptr, false);
+    CommandSave->SetEnabled(false);
     SetAddEquipmentEnabled(false);
-    SetEnabled3(speed_add, N_add, Np_add, true);
-    SetEnabled3(Speed_Preview, N_priview, nullptr, true);
-    SetEnabled3(Speed_Print, N_print, nullptr, true);
-    SetEnabled3(speed_SH, N_SH, NP_SH, true);
+    CommandAdd->SetEnabled(true);
+    CommandPreview->SetEnabled(true);
+    CommandMenuPreview->SetEnabled(true);
+    CommandPrint->SetEnabled(true);
+    CommandMenuPrint->SetEnabled(true);
+    CommandAudit->SetEnabled(true);
 }
 
 bool TForm_KPinput::InsertWithRetry() {
@@ -605,10 +609,12 @@ void TForm_KPinput::Browse(int move) {
     if (!ClientDataSet_sameLBKP.Active() || ClientDataSet_sameLBKP.RecordCount() == 0) return;
     if (!ConfirmDiscardNewCard()) return;
     mode_.clear();
-    Speededit->SetEnabled(true);
-    SetEnabled3(Speed_Preview, N_priview, nullptr, true);
-    SetEnabled3(Speed_Print, N_print, nullptr, true);
-    SetEnabled3(Speed_Save, N_save, nullptr, false);
+    CommandEdit->SetEnabled(true);
+    CommandPreview->SetEnabled(true);
+    CommandMenuPreview->SetEnabled(true);
+    CommandPrint->SetEnabled(true);
+    CommandMenuPrint->SetEnabled(true);
+    CommandSave->SetEnabled(false);
     SetAddEquipmentEnabled(false);
     THDBGrid_KPinputFS->SetReadOnly(true);
     data::TClientDataSet& list = ClientDataSet_sameLBKP;
@@ -616,14 +622,14 @@ void TForm_KPinput::Browse(int move) {
     const std::string gddm(base::Trim(list.FieldByName("gddm").AsString()));
     ShowCard(gddm);
     LoadEquipment(gddm);
-    SetEnabled3(Speed_first, N_first, Np_first, ends.First);
-    SetEnabled3(Speed_prev, N_prev, Np_prev, ends.First);
-    SetEnabled3(Speed_next, N_next, Np_next, ends.Last);
-    SetEnabled3(Speed_last, N_last, Np_last, ends.Last);
-    SetEnabled3(speed_add, N_add, Np_add, true);
+    CommandFirst->SetEnabled(ends.First);
+    CommandPrior->SetEnabled(ends.First);
+    CommandNext->SetEnabled(ends.Last);
+    CommandLast->SetEnabled(ends.Last);
+    CommandAdd->SetEnabled(true);
     const bool audited = base::Trim(card_.Value("ysh")) == "1";
     Stamp(audited);
-    SetEnabled3(speed_SH, N_SH, NP_SH, !audited);
+    CommandAudit->SetEnabled(!audited);
     DBTree1->SetFocus();
 }
 
@@ -638,7 +644,7 @@ void TForm_KPinput::EditClick() {
     ApplyWorkloadPanelsForCardKind(kind, mode_, base::StrToIntDef(card_.Value("zjff"), 0) == 4,
                                    *ScrollBox1);
     SetCardTabOrder(*ScrollBox1);
-    SetEnabled3(Speed_Save, N_save, nullptr, true);
+    CommandSave->SetEnabled(true);
 }
 
 void TForm_KPinput::AuditClick() {
@@ -666,8 +672,8 @@ void TForm_KPinput::AuditClick() {
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
-    SetEnabled3(speed_SH, N_SH, NP_SH, false);
-    SetEnabled3(speed_add, N_add, Np_add, true);
+    CommandAudit->SetEnabled(false);
+    CommandAdd->SetEnabled(true);
 }
 
 void TForm_KPinput::EquipmentClick() {

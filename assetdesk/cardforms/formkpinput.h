@@ -13,6 +13,7 @@
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TLabel;
 class TMenuItem;
 class TOpenDialog;
@@ -49,6 +50,9 @@ public:
         *N_last, *N_FS, *N9, *N_exit;
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem *Np_add, *NP_SH, *Np_first, *Np_prev, *Np_next, *Np_last, *Np_FS;
+    vcl::TCommand *CommandPreview, *CommandPrint, *CommandMenuPreview, *CommandMenuPrint,
+        *CommandAdd, *CommandSave, *CommandAudit, *CommandEdit, *CommandFirst, *CommandPrior,
+        *CommandNext, *CommandLast, *CommandAddEquipment;
     common::TDBTree* DBTree1;
     vcl::TScrollBox* ScrollBox1;
     vcl::TPanel* Panel3;
@@ -103,7 +107,6 @@ private:
     void SetNewCardCommands();
     void SetBrowseEnabled(bool on);
     void SetAddEquipmentEnabled(bool on);
-    void SetEnabled3(vcl::TSpeedItem* button, vcl::TMenuItem* menu, vcl::TMenuItem* popup, bool on);
     void Stamp(bool audited);
     int CategoryStyle(const std::string& lbdm);
     bool Right(int index) const;

@@ -1,40 +1,41 @@
 #include "assetdesk/codes/codesinuse.h"
 
-#include "assetdesk/session/dmclientpub.h"
+#include <functional>
+
+#include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codetables/cardcodes.h"
+#include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
-#include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
 namespace assetdesk {
 
 namespace {
 
-bool AnyRow(const std::string& sql) {
+// The lookup as the data module's lookups are sent; a failure is shown and counts as found.
+bool Found(const std::function<bool(ICardDatabase&, const std::string&)>& lookup) {
     try {
-        data::TClientDataSet& rows = TDMClientPUB::Instance().Query(sql);
-        const bool any = rows.RecordCount() > 0;
-        rows.Close();
-        return any;
+        TProviderCardDatabase db(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB",
+                                 "ProviderDynamicPUB");
+        return lookup(db, Session().GszCompanyCode);
     } catch (const std::exception&) {
         vcl::MessageDlg("打开数据表出错，请重试。", vcl::mtInformation, {vcl::mbOK});
         return true;
     }
 }
 
-std::string CompanyIs() {
-    return "gsdm=" + base::QuotedStr(Session().GszCompanyCode);
-}
-
 }  // namespace
 
 bool CardsCarryCodePrefix(const std::string& column, const std::string& code) {
-    return AnyRow("select top 1 " + column + " from FA_KP where " + CompanyIs() + " and " + column +
-                  " like " + base::QuotedStr(code + "%"));
+    return Found([&](ICardDatabase& db, const std::string& gsdm) {
+        return CardsCarryCodePrefix(db, gsdm, column, code);
+    });
 }
 
 bool CardsCarryWayName(const std::string& name) {
-    return AnyRow("select top 1 zjfs from FA_KP where " + CompanyIs() +
-                  " and zjfs=" + base::QuotedStr(name));
+    return Found([&](ICardDatabase& db, const std::string& gsdm) {
+        return CardsCarryWayName(db, gsdm, name);
+    });
 }
 
 bool RefuseCodeInUse(const std::string& column, const std::string& code, const std::string& what) {

@@ -5,7 +5,8 @@
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/companyaccount.h"
 #include "assetdesk/codes/departmenttree.h"
-#include "assetdesk/codes/onetransaction.h"
+#include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codetables/departmentaccounts.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
@@ -24,8 +25,8 @@ constexpr int ViewRight = 5;
 
 using base::Trimmed;
 
-std::string Company() {
-    return base::QuotedStr(Session().GszCompanyCode);
+const std::string& Company() {
+    return Session().GszCompanyCode;
 }
 
 // Locates the row whose code column holds the code (padding and case ignored).
@@ -154,11 +155,9 @@ bool TFormBMDYKM::CanEdit() const {
 void TFormBMDYKM::Reload(const std::string& code) {
     DBTreeBMXX->SetDataSource(nullptr);
     departments_.Close();
-    departments_.SetData(departments_.DataRequest(data::Variant(
-        "select bmdm,bmmc,syzt from PUBBMXX where gsdm=" + Company() + " order by bmdm")));
+    departments_.SetData(departments_.DataRequest(data::Variant(DepartmentStateListSelect(Company()))));
     accounts_.Close();
-    accounts_.SetData(
-        accounts_.DataRequest(data::Variant("select * from FA_BMZJ where gsdm=" + Company())));
+    accounts_.SetData(accounts_.DataRequest(data::Variant(DepartmentAccountsSelect(Company()))));
     DBTreeBMXX->SetDataSource(&source_);
     DBTreeBMXX->FullExpand();
     vcl::TTreeNode* node = code.empty() ? nullptr : DBTreeBMXX->FindNode(code);
@@ -281,41 +280,14 @@ void TFormBMDYKM::SaveClick() {
 
 void TFormBMDYKM::WriteAccount(const std::string& dept, const std::string& account,
                                const std::string& deptState) {
-    const std::string company = Company();
-    const std::string a = base::QuotedStr(account);
-    const std::string d = base::QuotedStr(dept);
-    const std::string subtree = base::QuotedStr(dept + "%");
-    std::vector<std::string> batch;
-    batch.push_back(
-        "insert into FA_BMZJ (gsdm,bmdm,kmdm) select gsdm,bmdm,' ' from PUBBMXX b where "
-        "gsdm=" +
-        company + " and bmdm like " + subtree +
-        " and not exists (select * from FA_BMZJ f where f.gsdm=b.gsdm and f.bmdm=b.bmdm)");
-    batch.push_back("update FA_BMZJ set kmdm=" + a + " where gsdm=" + company + " and bmdm=" + d);
-    batch.push_back("update FA_BMZJ set kmdm=" + a + " where gsdm=" + company +
-                    " and (kmdm=' ' or kmdm is null) and bmdm like " + subtree);
-    batch.push_back("update FA_KP set ZJKMDM=" + a + " where gsdm=" + company +
-                    " and (zjkmdm is null or zjkmdm=' ' or zjkmdm=" + base::QuotedStr(previous_) +
-                    ") and (bmdm like " + subtree + ")");
-    batch.push_back("update PUBBMXX set syzt='1' where gsdm=" + company + " and bmdm like " +
-                    subtree + " and syzt='0'");
-    batch.push_back("update PUBBMXX set syzt=" + base::QuotedStr(deptState) +
-                    " where gsdm=" + company + " and bmdm=" + d);
-    batch.push_back("delete from FA_BMZJ where kmdm=' ' and gsdm=" + company);
-    if (!TryInOneTransaction(save_, batch))
+    TProviderCardDatabase db(*save_.RemoteServer(), "ProviderStaticDosk", "ProviderSave");
+    if (!WriteDepartmentAccount(db, Company(), dept, account, previous_, deptState))
         vcl::MessageDlg("存盘失败，请重试!", vcl::mtInformation, {vcl::mbOK});
 }
 
 void TFormBMDYKM::PrintList(bool preview, bool withSetup) {
-    // Each department and account of the company once: the joins keep to the company.
-    const std::string company = Company();
-    print_->Run(
-        "select rtrim(f.bmdm) bmdm, rtrim(b.bmmc) bmmc, rtrim(f.kmdm) kmdm, rtrim(k.kmmc) kmmc "
-        "from "
-        "FA_BMZJ f, PUBBMXX b, GL_KMXX k where f.bmdm=b.bmdm and f.kmdm=k.kmdm and "
-        "b.gsdm=f.gsdm and k.gsdm=f.gsdm and f.gsdm=" +
-            company + " order by f.bmdm",
-        preview, withSetup);
+    // Each department and account of the company once.
+    print_->Run(DepartmentAccountsPrintSelect(Company()), preview, withSetup);
 }
 
 void TFormBMDYKM::CancelClick() {

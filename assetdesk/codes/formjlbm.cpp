@@ -9,7 +9,8 @@
 #include "assetdesk/codes/departmenttree.h"
 #include "assetdesk/codes/formbjzyxx.h"
 #include "assetdesk/codes/formeditbmfjcode.h"
-#include "assetdesk/codes/onetransaction.h"
+#include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/operationlog.h"
@@ -47,8 +48,8 @@ TFormJLBM* instance = nullptr;
 
 using base::Trimmed;
 
-std::string Company() {
-    return base::QuotedStr(Session().GszCompanyCode);
+const std::string& Company() {
+    return Session().GszCompanyCode;
 }
 
 bool LetterOrDigit(char key) {
@@ -72,7 +73,6 @@ TFormJLBM::TFormJLBM(vcl::TComponent* owner) : vcl::TForm(owner) {
     multitier::TSocketConnection* connection = &TDataModuleConnect::Instance().Connection();
     common::BindToProvider(departments_, connection, "ProviderTempBrel");
     common::BindToProvider(staff_, connection, "ProviderSelect");
-    common::BindToProvider(probe_, connection, "ProviderTempBrel");
     common::BindToProvider(save_, connection, "ProviderSave");
     treeSource_.SetDataSet(&departments_);
     staffSource_.SetDataSet(&staff_);
@@ -261,13 +261,7 @@ void TFormJLBM::PrintStaff(bool preview, bool withSetup) {
 
 void TFormJLBM::PrintDepartments(bool preview) {
     if (mode_ != TMode::Browse) return;
-    deptPrint_->Run(
-        "select rtrim(b.bmdm) bmdm, rtrim(b.bmmc) bmmc, rtrim(z.zyxm) fzr, b.tel, case b.syzt "
-        "when '0' then '未使用' when '1' then '已使用' when '2' then '已冻结' when "
-        "'3' then '使用且冻结' end syzt from PUBBMXX b left outer join PUBZYXX z on "
-        "z.zydm=b.fzrdm and z.gsdm=b.gsdm where b.gsdm=" +
-            Company() + " order by b.bmdm",
-        preview, true);
+    deptPrint_->Run(DepartmentPrintSelect(Company()), preview, true);
 }
 
 void TFormJLBM::BuildEntry() {
@@ -346,10 +340,7 @@ bool TFormJLBM::CanEditStaff() const {
 }
 
 std::string TFormJLBM::StaffSelect() const {
-    return "select gsdm, zyxm, zydm, zjm, xb, bmdm, zylb, sfzh, zw, tel, email, jtzz, csny, "
-           "whcd, dzrq, lzrq, syzt, glzt, bz, scgzzn, jlr_id, jl_rq, xgr_id, xg_rq, sjly from "
-           "PUBZYXX where gsdm=" +
-           Company();
+    return assetdesk::StaffSelect(Company());
 }
 
 std::string TFormJLBM::SelectedDepartment() const {
@@ -361,8 +352,7 @@ std::string TFormJLBM::SelectedDepartment() const {
 void TFormJLBM::ReloadDepartments(const std::string& code) {
     DBTreeBMXX->SetDataSource(nullptr);
     departments_.Close();
-    departments_.SetData(departments_.DataRequest(
-        data::Variant("select * from PUBBMXX where gsdm=" + Company() + " order by bmdm")));
+    departments_.SetData(departments_.DataRequest(data::Variant(DepartmentListSelect(Company()))));
     DBTreeBMXX->SetDataSource(&treeSource_);
     DBTreeBMXX->FullExpand();
     vcl::TTreeNode* node = code.empty() ? nullptr : DBTreeBMXX->FindNode(code);
@@ -371,9 +361,7 @@ void TFormJLBM::ReloadDepartments(const std::string& code) {
 }
 
 std::string TFormJLBM::StaffListing() const {
-    const std::string dept = SelectedDepartment();
-    return StaffSelect() + (dept.empty() ? "" : " and bmdm like " + base::QuotedStr(dept + "%")) +
-           " order by zydm";
+    return StaffListSelect(Company(), SelectedDepartment());
 }
 
 void TFormJLBM::ReloadStaff() {
@@ -393,11 +381,8 @@ void TFormJLBM::SetResponsible(const std::string& staffCode) {
     responsible_ = Trimmed(staffCode);
     std::string name;
     if (!responsible_.empty()) {
-        data::TClientDataSet& rows =
-            TDMClientPUB::Instance().Query("select zyxm from PUBZYXX where gsdm=" + Company() +
-                                           " and zydm=" + base::QuotedStr(responsible_));
-        if (rows.RecordCount() > 0) name = Trimmed(rows.FieldByName("zyxm").AsString());
-        rows.Close();
+        TProviderCardDatabase db = Lookups();
+        name = StaffName(db, Company(), responsible_);
     }
     SMaskEditFZR->SetText(name);
 }
@@ -515,13 +500,15 @@ void TFormJLBM::ModifyClick() {
     EnterEntry(TMode::Modify);
 }
 
-bool TFormJLBM::Found(const std::string& table, const std::string& condition) {
+TProviderCardDatabase TFormJLBM::Lookups() {
+    // As the data module's lookups are sent.
+    return TProviderCardDatabase(*save_.RemoteServer(), "ProviderStaticPUB", "ProviderDynamicPUB");
+}
+
+bool TFormJLBM::Found(const std::function<bool(ICardDatabase&)>& lookup) {
     try {
-        data::TClientDataSet& rows = TDMClientPUB::Instance().Query(
-            "select * from " + table + " where gsdm=" + Company() + " and " + condition);
-        const bool found = rows.RecordCount() > 0;
-        rows.Close();
-        return found;
+        TProviderCardDatabase db = Lookups();
+        return lookup(db);
     } catch (const std::exception&) {
         vcl::MessageDlg(ReadFailed, vcl::mtInformation, {vcl::mbOK});
         return true;
@@ -541,7 +528,10 @@ bool TFormJLBM::CheckEntry(const std::string& code, const std::string& name) {
         return false;
     }
     const std::string parent = rule.ParentCode(code);
-    if (!parent.empty() && !Found("PUBBMXX", "bmdm=" + base::QuotedStr(parent))) {
+    const auto exists = [](const std::string& bmdm) {
+        return [bmdm](ICardDatabase& db) { return DepartmentCodeExists(db, Company(), bmdm); };
+    };
+    if (!parent.empty() && !Found(exists(parent))) {
         Confirm("请输入" + code + "部门代码的上级代码。", EditBMDM);
         return false;
     }
@@ -553,15 +543,15 @@ bool TFormJLBM::CheckEntry(const std::string& code, const std::string& name) {
         Confirm("请输入部门名称。", EditBMMC);
         return false;
     }
-    if (mode_ == TMode::Add && Found("PUBBMXX", "bmdm=" + base::QuotedStr(code))) {
+    if (mode_ == TMode::Add && Found(exists(code))) {
         Confirm("该部门代码已经存在，请重新输入。", EditBMDM);
         return false;
     }
     const bool nameTaken =
         mode_ == TMode::Add
-            ? Found("PUBBMXX", "bmmc=" + base::QuotedStr(name))
-            : name != oldName_ && Found("PUBBMXX", "bmmc=" + base::QuotedStr(name) + " and bmdm<>" +
-                                                       base::QuotedStr(code));
+            ? Found([&](ICardDatabase& db) { return DepartmentNameTaken(db, Company(), name, ""); })
+            : name != oldName_ &&
+                  Found([&](ICardDatabase& db) { return DepartmentNameTaken(db, Company(), name, code); });
     if (nameTaken) {
         Confirm("部门名称不能重复，请重新输入。", EditBMMC);
         return false;
@@ -589,59 +579,19 @@ bool TFormJLBM::OkClick() {
 
 bool TFormJLBM::RenameTriggerPresent() {
     if (Session().Oracle()) return false;
-    try {
-        probe_.Close();
-        probe_.SetData(probe_.DataRequest(data::Variant("sp_help TG_PUBBMXX_FAKP")));
-        probe_.Close();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TProviderCardDatabase db(*save_.RemoteServer(), "ProviderTempBrel", "ProviderSave");
+    return DepartmentRenameTriggerPresent(db);
 }
 
 bool TFormJLBM::WriteDepartment(const std::string& code, const std::string& name) {
-    const std::string company = Company();
-    const std::string op = std::to_string(Session().GOperator.ID);
-    const std::string today = base::QuotedStr(base::DateToYmd(base::Date()));
+    const int op = Session().GOperator.ID;
+    const std::string today = base::DateToYmd(base::Date());
     const std::string state = CheckBoxDJ->Checked() ? (state_ == "1" || state_ == "3" ? "3" : "2")
                                                     : (state_ == "1" || state_ == "3" ? "1" : "0");
-    std::vector<std::string> batch;
-    if (mode_ == TMode::Add) {
-        batch.push_back(
-            "insert into PUBBMXX (bmdm, gsdm, bmmc, bmlb, fzrdm, tel, syzt, Jlr_ID, Jl_RQ, "
-            "Xgr_ID, Xg_RQ) values (" +
-            base::QuotedStr(code) + ", " + company + ", " + base::QuotedStr(name) + ", '', " +
-            base::QuotedStr(responsible_) + ", " + base::QuotedStr(EditDHHM->Text()) + ", '0', " +
-            op + ", " + today + ", -1, '')");
-        return TryInOneTransaction(save_, batch);
-    }
-    batch.push_back("update PUBBMXX set bmmc=" + base::QuotedStr(name) + ", fzrdm=" +
-                    base::QuotedStr(responsible_) + ", tel=" + base::QuotedStr(EditDHHM->Text()) +
-                    ", syzt=" + base::QuotedStr(state) + ", Xgr_ID=" + op + ", Xg_RQ=" + today +
-                    " where gsdm=" + company + " and bmdm=" + base::QuotedStr(code));
-    if (!RenameTriggerPresent()) {
-        const std::string n = base::QuotedStr(name);
-        const std::string d = base::QuotedStr(code);
-        // The copies of the name in the tables of the modules the account set has.
-        auto ifTable = [&batch](const std::string& table, const std::string& statement) {
-            batch.push_back("if object_id(" + base::QuotedStr(table) + ") is not null " +
-                            statement);
-        };
-        ifTable("FA_KP",
-                "update FA_KP set bmmc=" + n + " where gsdm=" + company + " and bmdm=" + d);
-        ifTable("FA_KP",
-                "update FA_KP set sybm=" + n + " where gsdm=" + company + " and sybmdm=" + d);
-        for (int month = 1; month <= 12; ++month) {
-            const std::string column =
-                std::string("bmmc") + (month < 10 ? "0" : "") + std::to_string(month);
-            ifTable("FA_ZJFP", "update FA_ZJFP set " + column + "=" + n + " where gsdm=" + company +
-                                   " and " + column + "=" + base::QuotedStr(oldName_));
-        }
-        for (const char* table : {"GZ_ZYXX", "GZ_GZ"})
-            ifTable(table, std::string("update ") + table + " set bmmc=" + n +
-                               " where gsdm=" + company + " and bmdm=" + d);
-    }
-    return TryInOneTransaction(save_, batch);
+    const TDepartmentEntry entry{code, name, responsible_, EditDHHM->Text(), state};
+    TProviderCardDatabase db(*save_.RemoteServer(), "ProviderTempBrel", "ProviderSave");
+    if (mode_ == TMode::Add) return AddDepartment(db, Company(), entry, op, today);
+    return ChangeDepartment(db, Company(), entry, op, today, !RenameTriggerPresent(), oldName_);
 }
 
 void TFormJLBM::CancelClick() {
@@ -661,28 +611,24 @@ void TFormJLBM::DeleteClick() {
         vcl::MessageDlg("指定部门已经使用或冻结，不能被删除。", vcl::mtConfirmation, {vcl::mbOK});
         return;
     }
-    const std::string subtree = base::QuotedStr(code + "%");
-    const std::string below = "bmdm like " + subtree + " and bmdm<>" + base::QuotedStr(code);
-    if (Found("PUBBMXX", below + " and syzt<>'0'")) {
+    if (Found([&](ICardDatabase& db) { return SubDepartmentsHeld(db, Company(), code); })) {
         vcl::MessageDlg("下级部门中有已经使用或冻结的部门，不能被删除。", vcl::mtConfirmation,
                         {vcl::mbOK});
         return;
     }
-    if (Found("PUBZYXX", "bmdm like " + subtree + " and syzt<>'0'")) {
+    if (Found([&](ICardDatabase& db) { return StaffOfSubtreeHeld(db, Company(), code); })) {
         vcl::MessageDlg("指定部门中有已经使用或被冻结的职员，不能被删除。", vcl::mtConfirmation,
                         {vcl::mbOK});
         return;
     }
-    const bool withChildren = Found("PUBBMXX", below);
+    const bool withChildren =
+        Found([&](ICardDatabase& db) { return HasSubDepartments(db, Company(), code); });
     if (vcl::MessageDlg(withChildren ? "当前部门及其所有下级部门将被彻底删除，确定继续吗？"
                                      : "当前部门将被删除，确定继续吗？",
                         vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}) != vcl::mrYes)
         return;
-    std::vector<std::string> batch;
-    for (const char* table : {"PUBBMXX", "PUBZYXX", "FA_BMZJ"})
-        batch.push_back(std::string("delete from ") + table + " where gsdm=" + Company() +
-                        " and bmdm like " + subtree);
-    if (!TryInOneTransaction(save_, batch)) {
+    TProviderCardDatabase db(*save_.RemoteServer(), "ProviderTempBrel", "ProviderSave");
+    if (!DeleteDepartmentTree(db, Company(), code)) {
         vcl::MessageDlg(SaveFailed, vcl::mtConfirmation, {vcl::mbOK});
         return;
     }

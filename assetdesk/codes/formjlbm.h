@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "assetdesk/cards/providercarddatabase.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 
@@ -135,9 +137,11 @@ private:
     void EntryChanged(vcl::TControl* box);
     void UpdateStaffCommands();
     bool CheckEntry(const std::string& code, const std::string& name);
-    // Whether the company has a row matching the condition; a failed lookup shows
-    // "打开数据表出错，请重试。" and counts as found.
-    bool Found(const std::string& table, const std::string& condition);
+    // The channel of the lookups.
+    TProviderCardDatabase Lookups();
+    // Whether the lookup finds a row; a failed lookup shows "打开数据表出错，请重试。" and counts
+    // as found.
+    bool Found(const std::function<bool(ICardDatabase&)>& lookup);
     bool WriteDepartment(const std::string& code, const std::string& name);
     bool RenameTriggerPresent();
     // Moves the staff rows to the first whose column holds the value (or begins with it).
@@ -148,7 +152,6 @@ private:
 
     data::TClientDataSet departments_;
     data::TClientDataSet staff_;
-    data::TClientDataSet probe_;
     data::TClientDataSet save_;
     data::TDataSource treeSource_;
     data::TDataSource staffSource_;

@@ -1,10 +1,11 @@
 #include "assetdesk/codes/formkpyslb.h"
 
+#include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/formkpys.h"
-#include "assetdesk/codes/onetransaction.h"
+#include "assetdesk/codetables/cardstylelist.h"
 #include "assetdesk/codes/toolbutton.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
@@ -22,12 +23,14 @@ namespace {
 constexpr int DefineRight = 20;
 constexpr int ViewRight = 21;
 
-std::string Company() {
-    return base::QuotedStr(Session().GszCompanyCode);
+const std::string& Company() {
+    return Session().GszCompanyCode;
 }
 
-data::TClientDataSet& Query(const std::string& sql) {
-    return common::TDataModuleDataPubVexo::Instance().Query(sql);
+// The lookups go as the shared data module's do.
+TProviderCardDatabase Lookups() {
+    return TProviderCardDatabase(TDataModuleConnect::Instance().Connection(), "ProviderStaticDosk",
+                                 "ProviderDynamicDosk");
 }
 
 }  // namespace
@@ -111,12 +114,11 @@ int TFormKpyslb::SelectedStyle() const {
 void TFormKpyslb::ReadList(int select) {
     styles_.clear();
     ListBoxYS->Clear();
-    data::TClientDataSet& rows = Query("select * from FA_YSLB where gsdm=" + Company());
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        styles_.push_back({rows.FieldByName("ysdm").AsInteger(), common::FieldText(rows, "ysmc")});
+    TProviderCardDatabase db = Lookups();
+    for (const TCardStyleName& style : CardStyles(db, Company())) {
+        styles_.push_back({style.ysdm, style.ysmc});
         ListBoxYS->Items().Add(styles_.back().Name);
     }
-    rows.Close();
     const int count = static_cast<int>(styles_.size());
     ListBoxYS->SetItemIndex(count == 0 ? -1 : std::min(std::max(select, 0), count - 1));
     ShowStyle();
@@ -143,21 +145,8 @@ void TFormKpyslb::ShowStyle() {
 // In use while a category of the company that lays its cards out by the style (or a category
 // below it) carries cards.
 bool TFormKpyslb::StyleInUse(int style) {
-    std::vector<std::string> categories;
-    data::TClientDataSet& rows = Query("select lbdm from FA_GDLB where gsdm=" + Company() +
-                                       " and kpys=" + std::to_string(style) + " order by lbdm");
-    for (rows.First(); !rows.Eof(); rows.Next())
-        categories.push_back(common::FieldText(rows, "lbdm"));
-    rows.Close();
-    for (const std::string& category : categories) {
-        data::TClientDataSet& count =
-            Query("select count(*) cc from FA_KP where gsdm=" + Company() + " and lbdm like " +
-                  base::QuotedStr(category + "%"));
-        const bool used = count.Fields()[0]->AsInteger() > 0;
-        count.Close();
-        if (used) return true;
-    }
-    return false;
+    TProviderCardDatabase db = Lookups();
+    return CardStyleInUse(db, Company(), style);
 }
 
 void TFormKpyslb::AddClick() {
@@ -185,14 +174,8 @@ void TFormKpyslb::DeleteClick() {
     if (vcl::MessageDlg("确定要删除吗?", vcl::mtInformation, {vcl::mbYes, vcl::mbNo}) != vcl::mrYes)
         return;
     const int index = ListBoxYS->ItemIndex();
-    std::vector<std::string> statements;
-    for (const char* table : {"FA_YSLB", "FA_YS", "FA_YSOUT"})
-        statements.push_back(std::string("delete ") + table + " where gsdm=" + Company() +
-                             " and ysdm=" + std::to_string(style));
-    data::TClientDataSet write;
-    common::BindToProvider(write, &TDataModuleConnect::Instance().Connection(),
-                           "ProviderDynamicDosk");
-    RunInOneTransaction(write, statements);
+    TProviderCardDatabase db = Lookups();
+    DeleteCardStyle(db, Company(), style);
     ReadList(index - 1);
 }
 

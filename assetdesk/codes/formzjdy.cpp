@@ -6,7 +6,9 @@
 
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/depreciationitems.h"
+#include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/codes/formzjdymx.h"
+#include "assetdesk/codetables/depreciationmethods.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/operationlog.h"
@@ -52,14 +54,11 @@ bool CanEdit() {
     return Session().FunctionRights.at(EditRight);
 }
 
-// Whether a row of the company's table uses the method in its zjff column.
+// Whether a row of the company's table uses the method in its zjff column, asked as the data
+// module's lookups are.
 bool MethodUsedBy(const std::string& table, int code) {
-    data::TClientDataSet& rows = TDMClientPUB::Instance().Query(
-        "select top 1 zjff from " + table + " where gsdm=" + base::QuotedStr(Company()) +
-        " and zjff=" + std::to_string(code));
-    const bool used = rows.RecordCount() > 0;
-    rows.Close();
-    return used;
+    TProviderCardDatabase db(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB", "ProviderDynamicPUB");
+    return assetdesk::MethodUsedBy(db, Company(), table, code);
 }
 
 }  // namespace
@@ -179,8 +178,7 @@ TFormZJDY::~TFormZJDY() = default;
 
 void TFormZJDY::Reload() {
     methods_.Close();
-    methods_.SetData(methods_.DataRequest(data::Variant(
-        "select * from FA_ZJFF where gsdm=" + base::QuotedStr(Company()) + " order by zjffdm")));
+    methods_.SetData(methods_.DataRequest(data::Variant(MethodListSelect(Company()))));
 }
 
 bool TFormZJDY::Apply() {
@@ -341,9 +339,7 @@ void TFormZJDY::DeleteClick() {
 void TFormZJDY::FillDepreciationPrintGrid() {
     data::TClientDataSet rows;
     common::BindToProvider(rows, &TDataModuleConnect::Instance().Connection(), "ProviderSelect");
-    rows.SetData(rows.DataRequest(data::Variant(
-        "select zjffdm,zjffmc,yzjl,yzje,bz from FA_ZJFF where gsdm=" + base::QuotedStr(Company()) +
-        " order by zjffdm")));
+    rows.SetData(rows.DataRequest(data::Variant(MethodPrintSelect(Company()))));
     std::vector<std::array<std::string, 5>> lines{
         {"代码", "折旧方法名称", "月折旧率公式", "月折旧额公式", "是否系统项"}};
     for (rows.First(); !rows.Eof(); rows.Next()) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/codes/depreciationitems.h"
+#include "assetdesk/codetables/depreciationmethods.h"
 #include "assetdesk/codes/formulacheck.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/dmclientpub.h"
@@ -34,13 +36,10 @@ bool HasForeignByte(const std::string& coded) {
                        [](char c) { return static_cast<unsigned char>(c) > 'z'; });
 }
 
+// Asked as the data module's lookups are.
 int NextMethodCode() {
-    data::TClientDataSet& rows = TDMClientPUB::Instance().Query(
-        "select max(zjffdm) MaxDM from FA_ZJFF where gsdm=" + base::QuotedStr(Company()));
-    const data::TField& field = rows.FieldByName("MaxDM");
-    const int next = field.IsNull() ? 1 : field.AsInteger() + 1;
-    rows.Close();
-    return next;
+    TProviderCardDatabase db(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB", "ProviderDynamicPUB");
+    return assetdesk::NextMethodCode(db, Company());
 }
 
 }  // namespace
@@ -56,8 +55,7 @@ TFormZJDYMX::TFormZJDYMX(vcl::TComponent* owner, int mode, const std::string& na
     SetClientHeight(330);
     common::BindToProvider(methods_, &TDataModuleConnect::Instance().Connection(),
                            "ProviderSelect");
-    methods_.SetData(methods_.DataRequest(
-        data::Variant("select * from FA_ZJFF where gsdm=" + base::QuotedStr(Company()))));
+    methods_.SetData(methods_.DataRequest(data::Variant(MethodRowsSelect(Company()))));
 
     auto label = [this](const char* caption, int left, int top) {
         auto* l = new vcl::TLabel(this);

@@ -1,23 +1,14 @@
 #include "assetdesk/codes/onetransaction.h"
 
+#include "assetdesk/codetables/transactionbatch.h"
+
 namespace assetdesk {
-
-namespace {
-
-std::string InOneTransaction(const std::vector<std::string>& statements) {
-    std::string batch = "begin tran\n";
-    for (const std::string& statement : statements)
-        batch += statement + "\nif @@error<>0 begin rollback tran return end\n";
-    return batch + "commit tran";
-}
-
-}  // namespace
 
 void RunInOneTransaction(data::TClientDataSet& provider,
                          const std::vector<std::string>& statements) {
     provider.Close();
     try {
-        provider.DataRequest(data::Variant(InOneTransaction(statements)));
+        provider.DataRequest(data::Variant(OneTransactionBatch(statements)));
     } catch (...) {
         try {
             provider.DataRequest(data::Variant("if @@trancount>0 rollback tran"));

@@ -7,6 +7,9 @@
 #include "common/pickers/pickerscope.h"
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/formjlbm.h"
+#include "paydesk/codes/codesdatabase.h"
+#include "paydesk/codestables/codenames.h"
+#include "paydesk/codestables/employees.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paycodes.h"
 #include "paydesk/session/payroutines.h"
@@ -50,15 +53,9 @@ std::string NameOf(const std::string& text) {
     return blank == std::string::npos ? std::string() : Trimmed(trimmed.substr(blank + 1));
 }
 
-data::TClientDataSet& SelectPub(const std::string& sql) {
-    return TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
-}
-
-bool AnyRow(const std::string& sql) {
-    data::TClientDataSet& rows = SelectPub(sql);
-    const bool any = !rows.IsEmpty();
-    rows.Close();
-    return any;
+codes::TOpenRun OpenRun() {
+    const TPaySession& s = Session();
+    return {s.gvGSDM, s.gvLBDM, s.gvFFND, s.gvYWRQ, s.gvJZCS};
 }
 
 // The width of a text as the record stores it: a Chinese character takes two bytes.
@@ -95,12 +92,8 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host)
         const TPaySession& s = Session();
         if (!s.gvShowTF && !s.gvLBDM.empty()) {
             try {
-                TDataModuleClient::Execute(
-                    TDataModuleClient::Instance().ClientDataSetDynamicPUB,
-                    "delete GZ_GZ where gsdm=" + Company() + " and lbdm=" + Q(s.gvLBDM) +
-                        " and ffnd=" + Q(s.gvFFND) + " and ffcs=" + std::to_string(s.gvJZCS) +
-                        " and zydm in (select zydm from GZ_ZYXX where gsdm=" + Company() +
-                        " and lbdm=" + Q(s.gvLBDM) + " and gztf='是')");
+                wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+                codes::DeleteStoppedRowsOfRun(db, OpenRun());
             } catch (const base::Exception&) {
                 // The rows go with the next close of the departments window.
             }
@@ -210,7 +203,6 @@ void TFormBJZYXX::BuildFields() {
         try {
             if (EmployeeExists(code)) FillFromEmployee(code);
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox(ReadFailed, pmInformation);
         }
     };
@@ -342,15 +334,9 @@ void TFormBJZYXX::FillChoiceLists() {
     for (auto [box, column] : {std::pair{EditMZ, "mz"}, std::pair{EditZW, "zw"},
                                std::pair{EditZC, "zc"}}) {
         try {
-            data::TClientDataSet& rows = SelectPub(std::string("select distinct ") + column +
-                                                   " from GZ_ZYXX where gsdm=" + Company());
-            for (rows.First(); !rows.Eof(); rows.Next()) {
-                const std::string value = common::FieldText(rows, column);
-                if (!value.empty()) box->Items().Add(value);
-            }
-            rows.Close();
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            for (const std::string& value : codes::RecordValues(db, Session().gvGSDM, column)) box->Items().Add(value);
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         }
     }
 }
@@ -374,31 +360,21 @@ void TFormBJZYXX::SetBrowseButtons() {
 }
 
 std::string TFormBJZYXX::CodeWithName(const std::string& kind, const std::string& code) {
-    struct TTable {
-        const char* Kind;
-        const char* Sql;
-        const char* Code;
-        const char* Name;
-    };
-    static const TTable tables[] = {
-        {"BMDM", "Select BMDM,bmmc from PUBBMXX where BMDM=", "BMDM", "bmmc"},
-        {"ZYLX", "Select lxdm,lxmc from GZ_Zylx where lxdm=", "lxdm", "lxmc"},
-        {"GZLB", "Select lbdm,lbmc from GZ_gzlb where lbdm=", "lbdm", "lbmc"},
-        {"YHMC", "Select yhdm,yhname from GZ_Yh where yhdm=", "yhdm", "yhname"},
+    static const std::pair<const char*, codes::TCodeKind> kinds[] = {
+        {"BMDM", codes::TCodeKind::Department},
+        {"ZYLX", codes::TCodeKind::EmployeeType},
+        {"GZLB", codes::TCodeKind::Category},
+        {"YHMC", codes::TCodeKind::Bank},
     };
     if (Trimmed(code).empty()) return {};
-    for (const TTable& table : tables) {
-        if (kind != table.Kind) continue;
+    for (auto [name, codeKind] : kinds) {
+        if (kind != name) continue;
         try {
-            data::TClientDataSet& rows =
-                SelectPub(table.Sql + Q(Trimmed(code)) + " and GSDM=" + Company());
-            std::string text;
-            if (!rows.IsEmpty())
-                text = common::FieldText(rows, table.Code) + " " + common::FieldText(rows, table.Name);
-            rows.Close();
-            return text;
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            const std::optional<codes::TCodeName> found =
+                codes::FindCodeName(db, Session().gvGSDM, codeKind, Trimmed(code));
+            return found ? found->code + " " + found->name : std::string();
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox(ReadFailed, pmInformation);
         }
     }
@@ -534,38 +510,24 @@ bool TFormBJZYXX::CheckField(common::TSMaskEdit* field) {
     if (code.empty()) return true;
     struct TCheck {
         common::TSMaskEdit* Field;
-        std::string Sql;
-        const char* Code;
-        const char* Name;
+        codes::TCodeKind Kind;
         const char* Missing;
     };
     const TCheck checks[] = {
-        {SMaskEditBMDM, "Select BMDM,bmmc from PUBBMXX where BMDM=" + Q(code) + " and GSDM=" +
-                            Company(),
-         "BMDM", "bmmc", "所输入的部门代码不存在或不是明细代码！！"},
-        {SMaskEditZYLX, "Select lxdm,lxmc from GZ_Zylx where lxdm=" + Q(code) + " and GSDM=" +
-                            Company() + " and lxmx='1'",
-         "lxdm", "lxmc", "所输入的职员类型代码不存在或不是明细代码！"},
-        {SMaskEditGZLB, "Select lbdm,lbmc from GZ_gzlb where lbdm=" + Q(code) + " and GSDM=" +
-                            Company(),
-         "lbdm", "lbmc", "所输入的工资类别代码不存在！"},
-        {SMaskEditYHMC, "Select yhdm,yhname from GZ_Yh where yhdm=" + Q(code) + " and GSDM=" +
-                            Company(),
-         "yhdm", "yhname", "所输入的银行代码不存在！"},
-        {SMaskEditYSKM, "Select fzdm,fzmc from Gl_fzxzl where fzdm=" + Q(code) + " and GSDM=" +
-                            Company() + " and lbdm='4'",
-         "fzdm", "fzmc", "所输入的预算科目代码不存在!"},
+        {SMaskEditBMDM, codes::TCodeKind::Department, "所输入的部门代码不存在或不是明细代码！！"},
+        {SMaskEditZYLX, codes::TCodeKind::DetailEmployeeType, "所输入的职员类型代码不存在或不是明细代码！"},
+        {SMaskEditGZLB, codes::TCodeKind::Category, "所输入的工资类别代码不存在！"},
+        {SMaskEditYHMC, codes::TCodeKind::Bank, "所输入的银行代码不存在！"},
+        {SMaskEditYSKM, codes::TCodeKind::BudgetSubject, "所输入的预算科目代码不存在!"},
     };
     for (const TCheck& check : checks) {
         if (check.Field != field) continue;
         std::string found;
         try {
-            data::TClientDataSet& rows = SelectPub(check.Sql);
-            if (!rows.IsEmpty())
-                found = common::FieldText(rows, check.Code) + " " + common::FieldText(rows, check.Name);
-            rows.Close();
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            if (const std::optional<codes::TCodeName> row = codes::FindCodeName(db, Session().gvGSDM, check.Kind, code))
+                found = row->code + " " + row->name;
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox(ReadFailed, pmInformation);
             return false;
         }
@@ -590,7 +552,8 @@ bool TFormBJZYXX::CheckField(common::TSMaskEdit* field) {
 }
 
 bool TFormBJZYXX::EmployeeExists(const std::string& code) {
-    return AnyRow("Select ZYDM from GZ_ZYXX where ZYDM=" + Q(code) + " and GSDM=" + Company());
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    return codes::EmployeeExists(db, Session().gvGSDM, code);
 }
 
 bool TFormBJZYXX::RunChecks() {
@@ -623,12 +586,11 @@ bool TFormBJZYXX::RunChecks() {
     if (!emptyIdAllowed && id.empty()) return fail("身份证号码不能为空，请输入！", WEditSFZHM);
     try {
         const std::string bank = CodeOf(SMaskEditYHMC->Text());
-        const std::string others = "select zydm from GZ_ZYXX where gsdm=" + Company() +
-                                   " and zydm<>" + Q(code);
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
         if (!bank.empty()) {
             const std::string account = Trimmed(EditYHZH->Text());
             if (account.empty()) return fail("个人账号不能为空，请输入。", EditYHZH);
-            if (AnyRow(others + " and dfyhdm=" + Q(bank) + " and grzh=" + Q(account)))
+            if (codes::AccountTakenByOther(db, Session().gvGSDM, code, bank, account))
                 return fail("个人账号重复，请重新输入。", EditYHZH);
         } else {
             data::TClientDataSet& departments = host_.ClientDataSetBMXX;
@@ -640,14 +602,12 @@ bool TFormBJZYXX::RunChecks() {
         if (!id.empty()) {
             if (id.size() != 15 && id.size() != 18)
                 return fail("职员身份证号码应为15或18位，请重新输入。", WEditSFZHM);
-            if (AnyRow(others + " and sfzh=" + Q(id)))
+            if (codes::IdentityTakenByOther(db, Session().gvGSDM, code, id))
                 return fail("职员身份证号码不能重复，请重新输入。", WEditSFZHM);
         }
-        if (adding_ && AnyRow("select zydm from GZ_ZYXX where gsdm=" + Company() + " and lbdm=" +
-                              Q(CodeOf(SMaskEditGZLB->Text())) + " and zydm=" + Q(code)))
+        if (adding_ && codes::EmployeeInCategory(db, Session().gvGSDM, CodeOf(SMaskEditGZLB->Text()), code))
             return fail("职员代码重复，请重新输入。", EditZYDM);
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox(ReadFailed, pmInformation);
         return false;
     }
@@ -660,22 +620,15 @@ bool TFormBJZYXX::RunChecks() {
 std::string TFormBJZYXX::CategoryPayYear(const std::string& category) {
     const TPaySession& s = Session();
     if (category == Trimmed(s.gvLBDM)) return s.gvFFND;
-    data::TClientDataSet& rows = SelectPub("Select Max(ffnd) Maxffnd from GZ_GZ where gsdm=" +
-                                           Company() + " and lbdm=" + Q(category));
-    const std::string year = rows.IsEmpty() ? std::string() : common::FieldText(rows, "Maxffnd");
-    rows.Close();
-    return year.empty() ? s.gvFFND : year;
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    return codes::LatestPayYear(db, s.gvGSDM, category).value_or(s.gvFFND);
 }
 
 int TFormBJZYXX::CategoryPayRun(const std::string& category, const std::string& year) {
     const TPaySession& s = Session();
     if (category == Trimmed(s.gvLBDM) && year == s.gvFFND) return s.gvJZCS;
-    data::TClientDataSet& rows = SelectPub("Select Max(ffcs) Maxffcs from GZ_GZ where gsdm=" +
-                                           Company() + " and lbdm=" + Q(category) +
-                                           " and ffnd=" + Q(year));
-    const std::string run = rows.IsEmpty() ? std::string() : common::FieldText(rows, "Maxffcs");
-    rows.Close();
-    return run.empty() ? 1 : std::atoi(run.c_str());
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    return codes::LatestRunOfYear(db, s.gvGSDM, year, category).value_or(1);
 }
 
 void TFormBJZYXX::SaveEmployee() {
@@ -759,26 +712,9 @@ void TFormBJZYXX::SaveEmployee() {
         if (s.gvShowTF || stopped == "否") {
             std::string cleared;
             if (category.Code != oldCategory) {
-                data::TClientDataSet& items = SelectPub(
-                    "select distinct FieldName from gz_ysgzx where (FieldType='I' or "
-                    "FieldType='N') and fieldname<>'ffcs' and jcx='0' and FieldName not in "
-                    "(select distinct FieldName from gz_ysgzx where lbdm=" +
-                    Q(category.Code) + " and jcx='1')");
-                std::vector<std::string> names;
-                for (items.First(); !items.Eof(); items.Next())
-                    names.push_back(common::FieldText(items, "FieldName"));
-                items.Close();
-                data::TClientDataSet& columns =
-                    SelectPub("select name from syscolumns where id=object_id('GZ_GZ')");
-                std::vector<std::string> present;
-                for (columns.First(); !columns.Eof(); columns.Next())
-                    present.push_back(base::LowerCase(common::FieldText(columns, "name")));
-                columns.Close();
-                for (const std::string& name : names)
-                    // Only columns the wage table has go into the statement.
-                    if (std::find(present.begin(), present.end(), base::LowerCase(name)) !=
-                        present.end())
-                        cleared += "," + name + "=0";
+                wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+                for (const std::string& name : codes::ColumnsClearedInCategory(db, category.Code))
+                    cleared += "," + name + "=0";
             }
             statements.push_back(
                 "update GZ_GZ set lbdm=" + Q(category.Code) + ",lbmc=" + Q(category.Name) +

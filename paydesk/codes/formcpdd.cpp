@@ -4,6 +4,9 @@
 #include "common/pickers/pickerscope.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
+#include "paydesk/codes/codesdatabase.h"
+#include "paydesk/codestables/departments.h"
+#include "paydesk/codestables/employees.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
@@ -19,8 +22,8 @@ namespace {
 constexpr const char* LoadFailed = "打开数据表出错，请重试。";
 constexpr const char* SaveFailed = "保存数据出错！";
 
-std::string Company() {
-    return base::QuotedStr(Session().gvGSDM);
+const std::string& Company() {
+    return Session().gvGSDM;
 }
 
 // The text before the first blank, leading blanks removed.
@@ -42,7 +45,6 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
         TDataModuleClient::Instance().ClientDataSet1.RemoteServer();
     common::BindToProvider(ClientDataSetBMXX, connection, "DataSetProviderBmxx");
     common::BindToProvider(ClientDataSetGZZYXX, connection, "DataSetProviderZyxx");
-    common::BindToProvider(ClientDataSetSave, connection, "ProviderDynamicFume");
     departments_.SetDataSet(&ClientDataSetBMXX);
     employees_.SetDataSet(&ClientDataSetGZZYXX);
 
@@ -121,10 +123,7 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
 
     common::ShowWaitBox(0, "正在装入数据");
     try {
-        TDataModuleClient::Select(ClientDataSetBMXX,
-                                  "Select gsdm,bmdm,bmmc,fzrdm,tel,JLR_ID,JL_RQ,XGR_ID,XG_RQ,SYZT "
-                                  "from PUBBMXX where GSDM=" +
-                                      Company() + " order by bmdm");
+        TDataModuleClient::Select(ClientDataSetBMXX, codes::DepartmentListSelect(Company()));
         DBTreeBMXX->SetFieldCodeRule(Session().gvBMBMFA);
         DBTreeBMXX->SetDataSource(&departments_);
         if (vcl::TTreeNode* root = DBTreeBMXX->Items().GetFirstNode()) root->Expand(false);
@@ -142,8 +141,7 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
 
 bool TFormcpdd::LoadEmployees() {
     try {
-        TDataModuleClient::Select(ClientDataSetGZZYXX, "Select * from GZ_ZYXX where GSDM=" +
-                                                           Company() + " order by zydm");
+        TDataModuleClient::Select(ClientDataSetGZZYXX, codes::EmployeeListSelect(Company()));
         return true;
     } catch (const base::Exception&) {
         ClientDataSetGZZYXX.Close();
@@ -166,17 +164,10 @@ void TFormcpdd::SMaskEditBMDMExit() {
     const std::string code = CodeOf(SMaskEditBMDM->Text());
     if (code.empty()) return;
     try {
-        data::TClientDataSet& row = TDataModuleClient::Select(
-            TDataModuleClient::Instance().ClientDataSetSelectPUB,
-            "Select BMDM,bmmc from PUBBMXX where BMDM=" + base::QuotedStr(code) +
-                " and GSDM=" + Company());
-        const bool found = !row.IsEmpty();
-        if (found) {
-            targetCode_ = common::FieldText(row, "BMDM");
-            targetName_ = common::FieldText(row, "bmmc");
-        }
-        row.Close();
-        if (found) {
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        if (const std::optional<codes::TDepartment> found = codes::FindDepartment(db, Company(), code)) {
+            targetCode_ = found->bmdm;
+            targetName_ = found->bmmc;
             SMaskEditBMDM->SetText(targetCode_ + " " + targetName_);
             checked_ = true;
             return;
@@ -198,9 +189,6 @@ void TFormcpdd::Button1Click() {
     }
     SMaskEditBMDMExit();
     if (!checked_) return;
-    const std::string company = Company();
-    const std::string code = base::QuotedStr(targetCode_);
-    const std::string name = base::QuotedStr(targetName_);
     common::TBookmarkList& chosen = THDBGridZYXX->SelectedRows();
     std::vector<std::pair<std::string, std::string>> moves;  // employee, category
     for (ClientDataSetGZZYXX.First(); !ClientDataSetGZZYXX.Eof(); ClientDataSetGZZYXX.Next())
@@ -208,21 +196,10 @@ void TFormcpdd::Button1Click() {
             moves.emplace_back(common::FieldText(ClientDataSetGZZYXX, "zydm"),
                                common::FieldText(ClientDataSetGZZYXX, "lbdm"));
     for (const auto& [employee, category] : moves) {
-        const std::string rows = " from GZ_GZ where gsdm=" + company +
-                                 " and lbdm=" + base::QuotedStr(category) +
-                                 " and zydm=" + base::QuotedStr(employee);
-        const std::string latestYear = "(select max(ffnd)" + rows + ")";
         // The record and its pay-run row move together or not at all.
-        wages::TProviderPayrollDatabase db(*ClientDataSetSave.RemoteServer(), "ProviderStaticFume",
-                                           "ProviderDynamicFume");
-        const std::string failure = wages::ExecuteInTransaction(
-            db, {"update GZ_ZYXX set bmdm=" + code + ", bmmc=" + name +
-                     " where zydm=" + base::QuotedStr(employee) + " and gsdm=" + company +
-                     " and lbdm=" + base::QuotedStr(category),
-                 "update GZ_GZ set bmdm=" + code + ", bmmc=" + name + " where gsdm=" + company +
-                     " and lbdm=" + base::QuotedStr(category) +
-                     " and zydm=" + base::QuotedStr(employee) + " and ffnd=" + latestYear +
-                     " and ffcs=(select max(ffcs)" + rows + " and ffnd=" + latestYear + ")"});
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase("ProviderStaticFume", "ProviderDynamicFume");
+        const std::string failure =
+            codes::MoveEmployeeToDepartment(db, Company(), category, employee, targetCode_, targetName_);
         if (!failure.empty()) {
             ShowMessageBox(SaveFailed, pmInformation);
             ClientDataSetGZZYXX.Close();

@@ -28,7 +28,6 @@ public:
     vcl::TButton* Button2;
     data::TClientDataSet ClientDataSetBMXX;
     data::TClientDataSet ClientDataSetGZZYXX;
-    data::TClientDataSet ClientDataSetSave;
 
     // False when the lists could not be read (the dialog was told to close).
     bool Loaded() const { return loaded_; }

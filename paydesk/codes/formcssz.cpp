@@ -2,12 +2,12 @@
 
 #include "common/controls/gridlayout.h"
 #include "common/session/datamodulepubvexo.h"
-#include "paydesk/session/datamoduleclient.h"
+#include "paydesk/codes/codesdatabase.h"
+#include "paydesk/codestables/parameters.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
-#include "paydesk/wages/payrolldatabase.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
@@ -19,10 +19,6 @@ namespace {
 constexpr int EditRight = 16;
 constexpr int ViewRight = 17;
 constexpr const char* Options = "OPTIONS";
-
-std::string Q(const std::string& text) {
-    return base::QuotedStr(text);
-}
 
 using base::Trimmed;
 
@@ -166,16 +162,12 @@ void TFormCSSZ::BuildInformationPage(vcl::TTabSheet* page) {
 
 void TFormCSSZ::LoadVoucherTypes() {
     try {
-        data::TClientDataSet& rows = TDataModuleClient::Select(
-            TDataModuleClient::Instance().ClientDataSetSelectPUB,
-            "select pzlxdm,pzlxjc from GL_Pzlx where gsdm=" + Q(Session().gvGSDM));
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            ComboBoxPZLXMC->Items().Add(common::FieldText(rows, "pzlxjc"));
-            ComboBoxPZLXDM->Items().Add(common::FieldText(rows, "pzlxdm"));
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        for (const codes::TVoucherType& type : codes::VoucherTypes(db, Session().gvGSDM)) {
+            ComboBoxPZLXMC->Items().Add(type.pzlxjc);
+            ComboBoxPZLXDM->Items().Add(type.pzlxdm);
         }
-        rows.Close();
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
     }
     const int index = ComboBoxPZLXDM->Items().IndexOf(Trimmed(Session().gvPZLXDM));
     if (index < 0) {
@@ -196,21 +188,14 @@ void TFormCSSZ::SetUnits(bool enabled) {
 }
 
 bool TFormCSSZ::RoundingItemsExist() {
-    const std::string category =
-        Session().gvLBDM.empty() ? std::string() : " and lbdm=" + Q(Session().gvLBDM);
     for (auto [column, message] :
          {std::pair{"BYKL", "您没有定义“存零”工资项，请先定义。"},
           std::pair{"SYCL", "您没有定义“补零”工资项，请先定义。"}}) {
         bool found = false;
         try {
-            data::TClientDataSet& rows = TDataModuleClient::Select(
-                TDataModuleClient::Instance().ClientDataSetSelectPUB,
-                "select FieldName from GZ_YSGZX where UPPER(FieldName)=" + Q(column) +
-                    " and gsdm=" + Q(Session().gvGSDM) + category);
-            found = !rows.IsEmpty();
-            rows.Close();
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            found = codes::WageItemColumnExists(db, Session().gvGSDM, Session().gvLBDM, column);
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox("打开数据表出错，请重试。", pmInformation);
             return false;
         }
@@ -235,7 +220,6 @@ void TFormCSSZ::RoundingChosen() {
 
 bool TFormCSSZ::Save() {
     const TPaySession& s = Session();
-    const std::string klbz = CheckBoxKLXZ->Checked() ? "1" : "0";
     std::string klsz = "J";
     if (RadioButtonY->Checked())
         klsz = "Y";
@@ -245,18 +229,11 @@ bool TFormCSSZ::Save() {
         klsz = "5";
     else if (RadioButtonF->Checked())
         klsz = "F";
-    std::vector<std::string> statements{
-        "update gz_month set klbz=" + Q(klbz) + ",klsz=" + Q(klsz) +
-        ",yhdf=" + Q(CheckBoxYHDFSZ->Checked() ? "1" : "0") +
-        ",ksbz=" + Q(CheckBoxKSSZ->Checked() ? "1" : "0") + " where gsdm=" + Q(s.gvGSDM) +
-        " and lbdm=" + Q(s.gvLBDM)};
-    std::string ztcs = "update gz_ztcs set zglxfj=" + Q(Trimmed(EditZYLXFJ->Text()));
-    if (!Trimmed(ComboBoxPZLXDM->Text()).empty() && !Trimmed(ComboBoxPZLXMC->Text()).empty())
-        ztcs += ",pzlxdm=" + Q(ComboBoxPZLXDM->Text()) + ",pzlxmc=" + Q(ComboBoxPZLXMC->Text());
-    statements.push_back(ztcs);
-    wages::TProviderPayrollDatabase db(
-        *TDataModuleClient::Instance().ClientDataSet1.RemoteServer());
-    if (!wages::ExecuteInTransaction(db, statements).empty()) {
+    codes::TPayParameters parameters{CheckBoxKLXZ->Checked(), klsz, CheckBoxYHDFSZ->Checked(),
+                                     CheckBoxKSSZ->Checked(), Trimmed(EditZYLXFJ->Text()),
+                                     ComboBoxPZLXDM->Text(), ComboBoxPZLXMC->Text()};
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    if (!codes::SaveParameters(db, s.gvGSDM, s.gvLBDM, parameters).empty()) {
         ShowMessageBox("保存数据失败，请重试。", pmInformation);
         return false;
     }
@@ -286,20 +263,9 @@ void TFormCSSZ::ApplyToSession() {
     if (s.gvShowTF) {
         // Stopped employees without a row in the open run get one with default amounts; rows
         // are never removed here: hiding them is the wage tables' business.
-        const std::string company = Q(s.gvGSDM);
-        const std::string category = Q(s.gvLBDM);
         try {
-            TDataModuleClient::Execute(
-                TDataModuleClient::Instance().ClientDataSetDynamicPUB,
-                "insert into gz_gz (gsdm,lbdm,lbmc,bmdm,bmmc,lxdm,lxmc,zydm,zyxm,jsff,yhdm,grzh,"
-                "yskmdm,yskmmc,sfzh,zw,zc,ffnd,ffDate,ffcs) select gsdm,lbdm,lbmc,bmdm,bmmc,"
-                "lxdm,lxmc,zydm,zyxm,jsff,dfyhdm,grzh,isnull(yskmdm,''),isnull(yskmmc,''),"
-                "isnull(sfzh,''),zw,zc," +
-                    Q(s.gvFFND) + "," + Q(s.gvYWRQ) + "," + std::to_string(s.gvJZCS) +
-                    " from GZ_ZYXX z where z.gsdm=" + company + " and z.lbdm=" + category +
-                    " and z.gztf='是' and not exists (select * from gz_gz g where g.gsdm=" +
-                    company + " and g.lbdm=" + category + " and g.ffnd=" + Q(s.gvFFND) +
-                    " and g.ffcs=" + std::to_string(s.gvJZCS) + " and g.zydm=z.zydm)");
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            codes::AddStoppedEmployeesToRun(db, s.gvGSDM, s.gvLBDM, s.gvFFND, s.gvYWRQ, s.gvJZCS);
         } catch (const base::Exception&) {
             // A row that cannot be added leaves the run as it was.
         }

@@ -5,7 +5,8 @@
 
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
-#include "paydesk/codes/departmentitems.h"
+#include "paydesk/codestables/departmentitems.h"
+#include "paydesk/codestables/departments.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -60,7 +61,6 @@ TFormDWGZXMSZ::TFormDWGZXMSZ(vcl::TComponent* owner, bool editable)
     SetFormStyle(vcl::fsMDIChild);
     SetBounds(0, 0, 760, 440);
     common::BindToProvider(ClientDataSetBMXX, Connection(), "ProviderStaticFume");
-    common::BindToProvider(items_, Connection(), "ProviderStaticFume");
     source_.SetDataSet(&ClientDataSetBMXX);
     RxLabelTitle = vcl::Place<vcl::TLabel>(this, this, "RxLabelTitle", 8, 8, 230, 18, "部门信息");
     DBTreeBMXX = new common::TDBTree(this);
@@ -131,10 +131,7 @@ TFormDWGZXMSZ::TFormDWGZXMSZ(vcl::TComponent* owner, bool editable)
 void TFormDWGZXMSZ::Activate() {
     const TPaySession& s = Session();
     try {
-        TDataModuleClient::Select(ClientDataSetBMXX,
-                                  "Select gsdm,bmdm,bmmc,fzrdm,tel,JLR_ID,JL_RQ,XGR_ID,XG_RQ,SYZT "
-                                  "from PUBBMXX where GSDM=" +
-                                      base::QuotedStr(s.gvGSDM) + " order by bmdm");
+        TDataModuleClient::Select(ClientDataSetBMXX, codes::DepartmentListSelect(s.gvGSDM));
         DBTreeBMXX->SetFieldCodeRule(s.gvBMBMFA);
         auto change = DBTreeBMXX->OnChange;
         auto changing = DBTreeBMXX->OnChanging;
@@ -160,16 +157,13 @@ void TFormDWGZXMSZ::FillAvailable(bool excludeChosen) {
         for (int i = 0; i < ListViewChosen->Items().Count(); ++i)
             chosen.insert(ListViewChosen->Items()[i]->Caption());
     const TPaySession& s = Session();
-    TDataModuleClient::Select(items_, "Select gzdm,name from GZ_YSGZX where gsdm=" +
-                                          base::QuotedStr(s.gvGSDM) + " and lbdm=" +
-                                          base::QuotedStr(s.gvLBDM) + " order by gzdm");
+    wages::TProviderPayrollDatabase db(*Connection(), "ProviderStaticFume", "ProviderDynamicFume");
+    const std::vector<codes::TDepartmentItem> items = codes::CategoryItems(db, s.gvGSDM, s.gvLBDM);
     ListViewAvailable->Items().Clear();
-    for (items_.First(); !items_.Eof(); items_.Next()) {
-        const std::string code = Trimmed(items_.FieldByName("gzdm").AsString());
-        if (!chosen.count(code))
-            AddItem(*ListViewAvailable, code, Trimmed(items_.FieldByName("name").AsString()));
+    for (const codes::TDepartmentItem& item : items) {
+        const std::string code = std::to_string(item.gzdm);
+        if (!chosen.count(code)) AddItem(*ListViewAvailable, code, item.name);
     }
-    items_.Close();
 }
 
 void TFormDWGZXMSZ::LoadLists() {

@@ -52,7 +52,6 @@ private:
     bool changed_ = false;
     std::string department_;
     data::TDataSource source_;
-    data::TClientDataSet items_;
 };
 
 // With the right to edit or view the settings: the open window brought forward, or a new one.

@@ -9,6 +9,8 @@
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/listcommands.h"
+#include "paydesk/codes/codesdatabase.h"
+#include "paydesk/codestables/taxlevels.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -31,69 +33,21 @@ constexpr const char* SaveFailed = "存盘失败，请重试。";
 constexpr int EditRight = 12;
 constexpr int ViewRight = 13;
 
-std::string Company() {
-    return base::QuotedStr(Session().gvGSDM);
+const std::string& Company() {
+    return Session().gvGSDM;
 }
 
-// One level as stored.
-struct TLevel {
-    int jc = 0;
-    long long xx = 0;
-    std::optional<long long> sx;  // none: no upper bound
-    double sl = 0;
-    double kcs = 0;
-    long long js = 0;
-    long long fjf = 0;
-};
+using codes::TTaxLevel;
+using codes::WholeAmount;
 
-long long WholeOf(const std::string& text) {
-    return std::atoll(std::string(base::Trim(text)).c_str());
+std::vector<TTaxLevel> ReadLevels() {
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    return codes::ReadTaxLevels(db, Company());
 }
 
-std::vector<TLevel> ReadLevels() {
-    data::TClientDataSet& rows =
-        TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
-                                  "select jc,xx,sx,js,fjf,sl,kcs from GZ_GRSDS where gsdm=" +
-                                      Company() + " order by jc");
-    std::vector<TLevel> levels;
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        TLevel level;
-        level.jc = rows.FieldByName("jc").AsInteger();
-        level.xx = WholeOf(common::FieldText(rows, "xx"));
-        const std::string sx = common::FieldText(rows, "sx");
-        if (!sx.empty()) level.sx = WholeOf(sx);
-        level.js = WholeOf(common::FieldText(rows, "js"));
-        level.fjf = WholeOf(common::FieldText(rows, "fjf"));
-        level.sl = rows.FieldByName("sl").AsFloat();
-        level.kcs = rows.FieldByName("kcs").AsFloat();
-        levels.push_back(level);
-    }
-    rows.Close();
-    return levels;
-}
-
-const TLevel* FindLevel(const std::vector<TLevel>& levels, int jc) {
-    for (const TLevel& level : levels)
-        if (level.jc == jc) return &level;
-    return nullptr;
-}
-
-std::string Number(double value) {
-    std::string text = std::to_string(value);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
-
-std::string Bound(const std::optional<long long>& value) {
-    return value ? std::to_string(*value) : std::string("null");
-}
-
-// The statements run together or not at all; false (with the message shown) when they did not.
-bool Write(const std::vector<std::string>& statements) {
-    wages::TProviderPayrollDatabase db(
-        *TDataModuleClient::Instance().ClientDataSet1.RemoteServer());
-    if (wages::ExecuteInTransaction(db, statements).empty()) return true;
+// A write's refusal shown; false when there was one.
+bool Written(const std::string& refusal) {
+    if (refusal.empty()) return true;
     ShowMessageBox(SaveFailed, pmInformation);
     return false;
 }
@@ -229,8 +183,7 @@ vcl::TMenuItem& TFormGRTJSDY::MenuItem(const std::string& name) const {
 
 bool TFormGRTJSDY::OpenGrid() {
     try {
-        TDataModuleClient::Select(ClientDataSetTJSSZ,
-                                  "select * from GZ_GRSDS where gsdm=" + Company());
+        TDataModuleClient::Select(ClientDataSetTJSSZ, codes::TaxLevelListSelect(Company()));
         return true;
     } catch (const base::Exception&) {
         ClientDataSetTJSSZ.Close();
@@ -281,7 +234,7 @@ void TFormGRTJSDY::SetCommands(TMode set) {
 }
 
 int TFormGRTJSDY::HighestTaxLevel() {
-    const std::vector<TLevel> levels = ReadLevels();
+    const std::vector<TTaxLevel> levels = ReadLevels();
     return levels.empty() ? 0 : levels.back().jc;
 }
 
@@ -298,7 +251,7 @@ void TFormGRTJSDY::BackToBrowse() {
 void TFormGRTJSDY::SpeedItemAddClick() {
     mode_ = mdAdd;
     SetCommands(mdAdd);
-    std::vector<TLevel> levels;
+    std::vector<TTaxLevel> levels;
     try {
         levels = ReadLevels();
     } catch (const base::Exception&) {
@@ -307,24 +260,10 @@ void TFormGRTJSDY::SpeedItemAddClick() {
         SetCommands(mdBrowse);
         return;
     }
-    if (!levels.empty()) {
-        const TLevel& top = levels.back();
-        std::vector<std::string> statements;
-        long long upper = top.sx.value_or(0);
-        if (upper == 0) {
-            upper = top.xx + 1;
-            statements.push_back("update GZ_GRSDS set sx=" + std::to_string(upper) +
-                                 " where gsdm=" + Company() + " and jc=" + std::to_string(top.jc));
-        }
-        // The new level starts with the rate and deduction of the one below it, so no income
-        // comes to be taxed at 0 before the operator gives the level its own.
-        statements.push_back("insert into GZ_GRSDS (gsdm,jc,xx,sx,js,fjf,sl,kcs) values (" +
-                             Company() + "," + std::to_string(top.jc + 1) + "," +
-                             std::to_string(upper) + ",null," + std::to_string(top.js) + "," +
-                             std::to_string(top.fjf) + "," + Number(top.sl) + "," +
-                             Number(top.kcs) + ")");
-        Write(statements);
-    }
+    // The new level starts with the rate and deduction of the one below it, so no income
+    // comes to be taxed at 0 before the operator gives the level its own.
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    Written(codes::AppendTaxLevel(db, Company(), levels));
     BackToBrowse();
 }
 
@@ -343,9 +282,8 @@ void TFormGRTJSDY::SpeedItemDeleteClick() {
         ShowMessageBox(ReadFailed, pmInformation);
         return;
     }
-    Write({"delete GZ_GRSDS where gsdm=" + Company() + " and jc=" + std::to_string(highest),
-           "update GZ_GRSDS set sx=null where gsdm=" + Company() +
-               " and jc=" + std::to_string(highest - 1)});
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    Written(codes::DeleteHighestTaxLevel(db, Company(), highest));
     Reload();
 }
 
@@ -379,14 +317,14 @@ bool TFormGRTJSDY::CheckTaxLevel() {
         ShowMessageBox(message, pmInformation);
         return false;
     };
-    if (WholeOf(RxSpinEditJS->Text()) < 0) {
+    if (WholeAmount(RxSpinEditJS->Text()) < 0) {
         filling_ = true;
         RxSpinEditJS->SetText(common::FieldText(row, "js"));
         filling_ = false;
         RxSpinEditJS->SetFocus();
         return fail("基数不能小于零，请重新输入。");
     }
-    if (WholeOf(RxSpinEditFJF->Text()) < 0) {
+    if (WholeAmount(RxSpinEditFJF->Text()) < 0) {
         filling_ = true;
         RxSpinEditFJF->SetText(common::FieldText(row, "fjf"));
         filling_ = false;
@@ -395,9 +333,9 @@ bool TFormGRTJSDY::CheckTaxLevel() {
     }
     if (mode_ == mdAdd) return false;
     const int jc = row.FieldByName("jc").AsInteger();
-    const long long xx = WholeOf(common::FieldText(row, "xx"));
+    const long long xx = WholeAmount(common::FieldText(row, "xx"));
     const std::string sxText = common::FieldText(row, "sx");
-    const long long sx = WholeOf(sxText);
+    const long long sx = WholeAmount(sxText);
     const double sl = row.FieldByName("sl").AsFloat();
     const double kcs = row.FieldByName("kcs").AsFloat();
     if (sx > 2147483647LL || sx < -2147483647LL)
@@ -410,13 +348,13 @@ bool TFormGRTJSDY::CheckTaxLevel() {
         row.FieldByName("sx").SetAsString(std::to_string(xx + 1));
         return fail("下限不能大于上限。");
     }
-    std::vector<TLevel> levels;
+    std::vector<TTaxLevel> levels;
     try {
         levels = ReadLevels();
     } catch (const base::Exception&) {
         return fail(ReadFailed);
     }
-    if (const TLevel* next = FindLevel(levels, jc + 1)) {
+    if (const TTaxLevel* next = codes::FindTaxLevel(levels, jc + 1)) {
         if (next->sx && *next->sx != 0 && *next->sx < sx) {
             row.FieldByName("sx").SetAsString(std::to_string(next->xx));
             return fail("该项的上限不能大于下一项的上限。");
@@ -430,7 +368,7 @@ bool TFormGRTJSDY::CheckTaxLevel() {
             return fail("该级的速算扣除数不能大于下一级的速算扣除数，请重新输入。");
         }
     }
-    if (const TLevel* prior = jc > 1 ? FindLevel(levels, jc - 1) : nullptr) {
+    if (const TTaxLevel* prior = jc > 1 ? codes::FindTaxLevel(levels, jc - 1) : nullptr) {
         if (prior->sl != 0 && prior->sl > sl) {
             row.FieldByName("sl").SetAsFloat(prior->sl);
             return fail("该级的税率不能大于下一级的税率，请重新输入。");
@@ -452,32 +390,19 @@ bool TFormGRTJSDY::SaveLevel() {
     const int jc = row.FieldByName("jc").AsInteger();
     const std::string sxText = common::FieldText(row, "sx");
     std::optional<long long> sx;
-    if (!sxText.empty()) sx = WholeOf(sxText);
-    std::vector<TLevel> levels;
+    if (!sxText.empty()) sx = WholeAmount(sxText);
+    std::vector<TTaxLevel> levels;
     try {
         levels = ReadLevels();
     } catch (const base::Exception&) {
         ShowMessageBox(ReadFailed, pmInformation);
         return false;
     }
-    const std::string company = " where gsdm=" + Company() + " and jc=";
-    std::vector<std::string> statements{
-        "update GZ_GRSDS set sx=" + Bound(sx) + ",sl=" + Number(row.FieldByName("sl").AsFloat()) +
-        ",kcs=" + Number(row.FieldByName("kcs").AsFloat()) + company + std::to_string(jc)};
-    const int highest = levels.empty() ? 0 : levels.back().jc;
-    if (FindLevel(levels, jc + 1)) {
-        std::string next = "update GZ_GRSDS set xx=" + Bound(sx);
-        if (jc + 1 == highest) next += ",sx=null";
-        statements.push_back(next + company + std::to_string(jc + 1));
-    } else if (levels.size() == 1) {
-        statements.push_back("update GZ_GRSDS set sx=null" + company + std::to_string(jc));
-    }
+    codes::TTaxLevelEdit edit{jc, sx, row.FieldByName("sl").AsFloat(), row.FieldByName("kcs").AsFloat(), {}};
     if (deductionsChanged_)
-        statements.push_back("update GZ_GRSDS set js=" +
-                             std::to_string(WholeOf(RxSpinEditJS->Text())) +
-                             ",fjf=" + std::to_string(WholeOf(RxSpinEditFJF->Text())) +
-                             " where gsdm=" + Company());
-    return Write(statements);
+        edit.deductions = {WholeAmount(RxSpinEditJS->Text()), WholeAmount(RxSpinEditFJF->Text())};
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    return Written(codes::SaveTaxLevel(db, Company(), levels, edit));
 }
 
 void TFormGRTJSDY::AfterPost() {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "common/session/datamodulepubvexo.h"
-#include "paydesk/codes/wagecategories.h"
+#include "paydesk/codestables/wagecategories.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -209,9 +209,7 @@ void TFormGZLBDY::LoadCategoryLists() {
     ComboBoxLBMC->Items().Clear();
     ComboBoxLBMC->Items().Add(codes::SummaryCategoryName);
     try {
-        TDataModuleClient::Select(ClientDataSetGZLB, "Select lbdm,lbmc,hzbz from GZ_GZLB where gsdm=" +
-                                                         base::QuotedStr(s.gvGSDM) +
-                                                         " order by lbdm");
+        TDataModuleClient::Select(ClientDataSetGZLB, codes::CategoryListSelect(s.gvGSDM));
     } catch (const base::Exception&) {
         ShowMessageBox("打开数据库时失败，请重试！", pmInformation);
         return;
@@ -352,17 +350,11 @@ void TFormGZLBDY::SwitchClick() {
         return;
     }
     wages::TProviderPayrollDatabase db = Database();
-    const std::string company = base::QuotedStr(s.gvGSDM);
     try {
-        data::DataPacket found = db.Select("Select lbdm from GZ_GZLB where lbmc=" +
-                                           base::QuotedStr(name) + " and gsdm=" + company);
-        if (found.Rows.empty()) return;
-        const std::string code = wages::PacketText(found, 0, "lbdm");
-        const std::string category = base::QuotedStr(code);
-        data::DataPacket month = db.Select(
-            "Select * from GZ_MONTH where gsdm=" + company + " and lbdm=" + category +
-            " and  jzdate =(select  Max(jzdate) from Gz_Month Where gsdm = " + company +
-            " and lbdm = " + category + ") order by jzcs desc");
+        const std::optional<std::string> found = codes::CategoryCodeByName(db, s.gvGSDM, name);
+        if (!found) return;
+        const std::string code = *found;
+        const data::DataPacket month = codes::LatestRuns(db, s.gvGSDM, code);
         if (!month.Rows.empty()) {
             const std::string closed = wages::PacketText(month, 0, "jzdate");
             const std::string chosen = base::DateToYmd(DateTimePickerYWRQ->Date());
@@ -431,21 +423,17 @@ bool TFormGZLBDY::SaveSummary(bool refuseEmpty) {
         selected.insert(ListViewSelected->Items()[i]->Caption());
     for (int i = 0; i < ListViewUnSelected->Items().Count(); ++i)
         unselected.insert(ListViewUnSelected->Items()[i]->Caption());
-    std::vector<std::string> statements;
-    const std::string company = base::QuotedStr(Session().gvGSDM);
+    std::vector<std::pair<std::string, std::string>> flags;
     for (ClientDataSetGZLB.First(); !ClientDataSetGZLB.Eof(); ClientDataSetGZLB.Next()) {
         const std::string code = Trimmed(ClientDataSetGZLB.FieldByName("lbdm").AsString());
         const std::string flag = Trimmed(ClientDataSetGZLB.FieldByName("hzbz").AsString());
         std::string to;
         if (flag == "0" && !unselected.count(code)) to = "1";
         if (flag == "1" && !selected.count(code)) to = "0";
-        if (!to.empty())
-            statements.push_back("update GZ_Gzlb set hzbz = " + base::QuotedStr(to) +
-                                 " where gsdm = " + company + " and lbdm = " +
-                                 base::QuotedStr(code));
+        if (!to.empty()) flags.emplace_back(code, to);
     }
     wages::TProviderPayrollDatabase db = Database();
-    if (!statements.empty() && !wages::ExecuteInTransaction(db, statements).empty()) {
+    if (!codes::SetSummaryFlags(db, Session().gvGSDM, flags).empty()) {
         ShowMessageBox("保存数据出错！", pmInformation);
         return false;
     }

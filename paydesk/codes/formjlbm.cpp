@@ -18,7 +18,12 @@
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
 #include "paydesk/codes/formbjzyxx.h"
+#include "paydesk/codes/codesdatabase.h"
 #include "paydesk/codes/formcpdd.h"
+#include "paydesk/codestables/codenames.h"
+#include "paydesk/codestables/departments.h"
+#include "paydesk/codestables/employees.h"
+#include "paydesk/codestables/wagecategories.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -50,65 +55,15 @@ constexpr int DeptViewRight = 5;
 constexpr int StaffEditRight = 6;
 constexpr int StaffViewRight = 7;
 
-std::string Q(const std::string& text) {
-    return base::QuotedStr(text);
-}
-
-std::string Company() {
-    return Q(Session().gvGSDM);
+const std::string& Company() {
+    return Session().gvGSDM;
 }
 
 using base::Trimmed;
 
-// A LIKE pattern for the code and every code below it.
-std::string Below(const std::string& code) {
-    return Q(code + "%");
-}
-
-data::TClientDataSet& SelectPub(const std::string& sql) {
-    return TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
-}
-
-std::string ScalarText(const std::string& sql, const std::string& column) {
-    data::TClientDataSet& rows = SelectPub(sql);
-    const std::string value = rows.IsEmpty() ? std::string() : common::FieldText(rows, column);
-    rows.Close();
-    return value;
-}
-
-// The statements run together or not at all; the server's message when they did not.
-std::string Write(const std::vector<std::string>& statements) {
-    wages::TProviderPayrollDatabase db(
-        *TDataModuleClient::Instance().ClientDataSet1.RemoteServer());
-    return wages::ExecuteInTransaction(db, statements);
-}
-
-std::string OpenRun() {
+codes::TOpenRun OpenRun() {
     const TPaySession& s = Session();
-    return " and ffnd=" + Q(s.gvFFND) + " and ffcs=" + std::to_string(s.gvJZCS);
-}
-
-// Deletes the open run's rows of the category's stopped employees.
-std::string DeleteStoppedRows() {
-    const TPaySession& s = Session();
-    return "delete GZ_GZ where gsdm=" + Company() + " and lbdm=" + Q(s.gvLBDM) + OpenRun() +
-           " and zydm in (select zydm from GZ_ZYXX where gsdm=" + Company() +
-           " and lbdm=" + Q(s.gvLBDM) + " and gztf='是')";
-}
-
-// Gives each employee of the category who matches the condition (on GZ_ZYXX b) and has no row
-// in the open run one with default amounts.
-std::string InsertMissingRows(const std::string& condition) {
-    const TPaySession& s = Session();
-    return "insert into GZ_GZ (gsdm,lbdm,lbmc,lxdm,lxmc,bmdm,bmmc,zydm,zyxm,jsff,yhdm,grzh,"
-           "ffDate,ffcs,ffnd,yskmdm,yskmmc,sfzh,zw,zc) select b.gsdm,b.lbdm,b.lbmc,b.lxdm,"
-           "b.lxmc,b.bmdm,b.bmmc,b.zydm,b.zyxm,b.jsff,b.dfyhdm,b.grzh," +
-           Q(s.gvYWRQ) + "," + std::to_string(s.gvJZCS) + "," + Q(s.gvFFND) +
-           ",b.yskmdm,b.yskmmc,b.sfzh,b.zw,b.zc from GZ_ZYXX b where b.gsdm=" + Company() +
-           " and b.lbdm=" + Q(s.gvLBDM) + condition +
-           " and not exists (select * from GZ_GZ a where a.gsdm=b.gsdm and a.lbdm=b.lbdm and "
-           "a.zydm=b.zydm and a.ffnd=" + Q(s.gvFFND) + " and a.ffcs=" +
-           std::to_string(s.gvJZCS) + ")";
+    return {s.gvGSDM, s.gvLBDM, s.gvFFND, s.gvYWRQ, s.gvJZCS};
 }
 
 }  // namespace
@@ -458,14 +413,7 @@ void TFormJLBM::BuildEmployeeList() {
 bool TFormJLBM::LoadDepartmentPrintList() {
     // The responsible person and the head count come from the company's own staff.
     try {
-        TDataModuleClient::Select(
-            ClientDataSetPrintBM,
-            "select a.bmdm BMDM,a.bmmc BMMC,a.Tel TEL,SYZT=case a.Syzt when '2' then '已冻结' "
-            "when '3' then '已冻结' else '正常' end,FZR=(select z.zyxm from PUBZYXX z where "
-            "z.zydm=a.fzrdm and z.gsdm=a.gsdm),CC=(select count(*) from PUBZYXX p where "
-            "p.gsdm=a.gsdm and p.bmdm like rtrim(a.bmdm)+'%'),a.fzrdm FZRDM from PUBBMXX a "
-            "where a.gsdm=" +
-                Company() + " order by a.bmdm");
+        TDataModuleClient::Select(ClientDataSetPrintBM, codes::DepartmentPrintListSelect(Company()));
         return true;
     } catch (const base::Exception&) {
         ClientDataSetPrintBM.Close();
@@ -502,10 +450,7 @@ vcl::TMenuItem& TFormJLBM::MenuItem(const std::string& name) const {
 
 bool TFormJLBM::LoadDepartments() {
     try {
-        TDataModuleClient::Select(ClientDataSetBMXX,
-                                  "Select gsdm,bmdm,bmmc,fzrdm,tel,JLR_ID,JL_RQ,XGR_ID,XG_RQ,"
-                                  "SYZT from PUBBMXX where GSDM=" +
-                                      Company() + " order by bmdm");
+        TDataModuleClient::Select(ClientDataSetBMXX, codes::DepartmentListSelect(Company()));
         DBTreeBMXX->SetFieldCodeRule(Session().gvBMBMFA);
         DBTreeBMXX->SetDataSource(&departments_);
         DBTreeBMXX->Rebuild();
@@ -521,9 +466,7 @@ bool TFormJLBM::LoadEmployees() {
     const std::string filter = ClientDataSetGZZYXX.Filter();
     try {
         TDataModuleClient::Select(ClientDataSetGZZYXX,
-                                  "Select * from GZ_ZYXX where GSDM=" + Company() +
-                                      (CheckBoxShowTF->Checked() ? "" : " and gztf<>'是'") +
-                                      " order by zydm");
+                                  codes::EmployeeListSelect(Company(), CheckBoxShowTF->Checked()));
     } catch (const base::Exception&) {
         ClientDataSetGZZYXX.Close();
         return false;
@@ -545,11 +488,9 @@ void TFormJLBM::SetResponsiblePerson(const std::string& code) {
     std::string name;
     if (!Trimmed(code).empty()) {
         try {
-            name = ScalarText("Select ZYXM from GZ_ZYXX where ZYDM=" + Q(code) +
-                                  " and GSDM=" + Company(),
-                              "ZYXM");
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            name = codes::EmployeeName(db, Company(), code);
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         }
     }
     const bool was = filling_;
@@ -589,17 +530,13 @@ void TFormJLBM::ShowDepartment(const std::string& code) {
 
 void TFormJLBM::ShowCounts(const std::string& code) {
     for (vcl::TLabel* count : {LabelTFRS, LabelBMRS, LabelFFRS}) count->SetCaption("0");
-    std::string base = "Select count(distinct zydm) CC from GZ_ZYXX where GSDM=" + Company();
-    if (!code.empty()) base += " and BMDM like " + Below(code);
-    if (!Session().gvLBDM.empty()) base += " and lbdm=" + Q(Session().gvLBDM);
     try {
-        const int stopped = std::atoi(ScalarText(base + " and gztf='是'", "CC").c_str());
-        const int total = std::atoi(ScalarText(base, "CC").c_str());
-        LabelTFRS->SetCaption(std::to_string(stopped));
-        LabelBMRS->SetCaption(std::to_string(total));
-        LabelFFRS->SetCaption(std::to_string(total - stopped));
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        const codes::TEmployeeCounts counts = codes::CountEmployees(db, Company(), code, Session().gvLBDM);
+        LabelTFRS->SetCaption(std::to_string(counts.stopped));
+        LabelBMRS->SetCaption(std::to_string(counts.total));
+        LabelFFRS->SetCaption(std::to_string(counts.total - counts.stopped));
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox(ReadFailed, pmInformation);
     }
 }
@@ -633,7 +570,7 @@ void TFormJLBM::DBTreeBMXXChange() {
         return;
     }
     ShowDepartment(code);
-    ClientDataSetGZZYXX.SetFilter("BMDM=" + Q(code + "*"));
+    ClientDataSetGZZYXX.SetFilter("BMDM=" + base::QuotedStr(code + "*"));
     ClientDataSetGZZYXX.SetFiltered(true);
     for (const char* name : {"NAddZY", "PAddZY"}) MenuItem(name).SetEnabled(true);
     UpdateEmployeeCommands();
@@ -705,13 +642,9 @@ void TFormJLBM::ModifyDepartmentClick() {
 
 bool TFormJLBM::DepartmentExists(const std::string& code) {
     try {
-        data::TClientDataSet& rows = SelectPub("Select BMDM from PUBBMXX where BMDM=" + Q(code) +
-                                               " and GSDM=" + Company());
-        const bool found = !rows.IsEmpty();
-        rows.Close();
-        return found;
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        return codes::FindDepartment(db, Company(), code).has_value();
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox(ReadFailed, pmInformation);
         return true;
     }
@@ -752,26 +685,11 @@ bool TFormJLBM::SaveDepartment() {
     const bool used = THBevelSY->Visible();
     const std::string state = CheckBoxDJ->Checked() ? (used ? "3" : "2") : (used ? "1" : "0");
     const std::string today = base::FormatDateTime("yyyymmdd", base::Date());
-    const std::string who = std::to_string(Session().gvCZY.ID);
-    std::vector<std::string> statements;
-    if (mode_ == mdModify) {
-        statements.push_back("update PUBBMXX set bmmc=" + Q(name) + ",fzrdm=" + Q(responsible_) +
-                             ",tel=" + Q(EditDHHM->Text()) + ",syzt=" + Q(state) +
-                             ",XGR_ID=" + who + ",XG_RQ=" + Q(today) + " where GSDM=" +
-                             Company() + " and BMDM=" + Q(code));
-        // A new name follows into the payroll rows of the company, past runs included.
-        if (name != startName_)
-            for (const char* table : {"GZ_ZYXX", "GZ_GZ"})
-                statements.push_back(std::string("update ") + table + " set bmmc=" + Q(name) +
-                                     " where gsdm=" + Company() + " and bmdm=" + Q(code));
-    } else {
-        statements.push_back("insert into PUBBMXX (gsdm,bmdm,bmmc,fzrdm,tel,syzt,JLR_ID,JL_RQ,"
-                             "XGR_ID,XG_RQ) values (" +
-                             Company() + "," + Q(code) + "," + Q(name) + "," + Q(responsible_) +
-                             "," + Q(EditDHHM->Text()) + "," + Q(state) + "," + who + "," +
-                             Q(today) + ",-1,'')");
-    }
-    const std::string failure = Write(statements);
+    // A new name follows into the payroll rows of the company, past runs included.
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    const std::string failure =
+        codes::SaveDepartmentRow(db, Company(), {code, name, responsible_, EditDHHM->Text(), state},
+                                 mode_ != mdModify, name != startName_, Session().gvCZY.ID, today);
     if (!failure.empty()) {
         ShowMessageBox("存盘失败，请重试。", pmInformation);
         return false;
@@ -782,39 +700,26 @@ bool TFormJLBM::SaveDepartment() {
 void TFormJLBM::SyncDepartmentStopPay(int mode) {
     const std::string code = Trimmed(EditBMDM->Text());
     const TPaySession& s = Session();
-    // Only the current category's records of the department: the other categories keep their
-    // own pay stops.
-    const std::string records = " from GZ_ZYXX where bmdm=" + Q(code) +
-                                " and GSDM=" + Company() + " and lbdm=" + Q(s.gvLBDM);
     if (mode == 0) {
         try {
-            data::TClientDataSet& all = SelectPub("Select zydm" + records);
-            const bool any = !all.IsEmpty();
-            all.Close();
-            stopPayShown_ = any;
-            CheckBoxGZTF->SetVisible(any);
-            if (!any) return;
-            data::TClientDataSet& paid = SelectPub("Select zydm" + records + " and gztf='否'");
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            const codes::TDepartmentPay pay = codes::DepartmentPay(db, Company(), s.gvLBDM, code);
+            stopPayShown_ = pay.any;
+            CheckBoxGZTF->SetVisible(pay.any);
+            if (!pay.any) return;
             filling_ = true;
-            CheckBoxGZTF->SetChecked(paid.IsEmpty());
+            CheckBoxGZTF->SetChecked(pay.allStopped);
             filling_ = false;
-            paid.Close();
             stopPayStart_ = CheckBoxGZTF->Checked();
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox(ReadFailed, pmInformation);
         }
         return;
     }
     if (!stopPayShown_ || CheckBoxGZTF->Checked() == stopPayStart_) return;
-    const bool stop = CheckBoxGZTF->Checked();
-    std::vector<std::string> statements{"update GZ_ZYXX set gztf=" + Q(stop ? "是" : "否") +
-                                        " where gsdm=" + Company() + " and lbdm=" + Q(s.gvLBDM) +
-                                        " and bmdm=" + Q(code)};
-    if (stop && !s.gvShowTF) statements.push_back(DeleteStoppedRows());
-    if (!stop)
-        statements.push_back(InsertMissingRows(" and b.gztf='否' and b.bmdm=" + Q(code)));
-    if (!Write(statements).empty()) ShowMessageBox("保存数据出错！", pmInformation);
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    if (!codes::SetDepartmentStopPay(db, OpenRun(), code, CheckBoxGZTF->Checked(), s.gvShowTF).empty())
+        ShowMessageBox("保存数据出错！", pmInformation);
 }
 
 void TFormJLBM::BitBtnOkClick() {
@@ -862,19 +767,11 @@ void TFormJLBM::DeleteDepartmentClick() {
     if (ShowMessageBox(question, pmConfirmation, pbYesNo) != vcl::mrYes) return;
     // Kept while a payroll record names it or the shared in-use mark (set by the ledger and
     // the fixed-asset books) or the frozen mark is on any department of the subtree.
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
     int holders = 0;
     try {
-        holders = std::atoi(ScalarText("Select count(*) cc from GZ_ZYXX where GSDM=" + Company() +
-                                           " and BMDM like " + Below(code),
-                                       "cc")
-                                .c_str()) +
-                  std::atoi(ScalarText("Select count(*) cc from PUBBMXX where GSDM=" +
-                                           Company() + " and BMDM like " + Below(code) +
-                                           " and syzt in ('1','2','3')",
-                                       "cc")
-                                .c_str());
+        holders = codes::DepartmentHolders(db, Company(), code);
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox(ReadFailed, pmInformation);
         return;
     }
@@ -882,11 +779,7 @@ void TFormJLBM::DeleteDepartmentClick() {
         ShowMessageBox("指定部门中有已经使用或被冻结的职员，不能被删除。", pmConfirmation);
         return;
     }
-    std::vector<std::string> statements;
-    for (const char* table : {"PUBBMXX", "PUBZYXX", "GZ_ZYXX"})
-        statements.push_back(std::string("Delete ") + table + " where BMDM like " + Below(code) +
-                             " and GSDM=" + Company());
-    if (!Write(statements).empty()) {
+    if (!codes::DeleteDepartmentTree(db, Company(), code).empty()) {
         ShowMessageBox(DeleteFailed, pmConfirmation);
         return;
     }
@@ -902,10 +795,8 @@ void TFormJLBM::DepartmentPayClick(bool stop) {
     if (!Session().Right(DeptEditRight)) return;
     const std::string code = SelectedCode();
     try {
-        TDataModuleClient::Execute(
-            TDataModuleClient::Instance().ClientDataSetDynamicPUB,
-            "update gz_zyxx set gztf=" + Q(stop ? "是" : "否") + " where gsdm=" + Company() +
-                " and lbdm=" + Q(Session().gvLBDM) + " and bmdm like " + Below(code));
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        codes::SetDepartmentTreeStopPay(db, Company(), Session().gvLBDM, code, stop);
     } catch (const base::Exception&) {
         ShowMessageBox("操作数据库出错！", pmInformation);
         return;
@@ -950,26 +841,18 @@ void TFormJLBM::DeleteEmployeeClick() {
     const TPaySession& s = Session();
     const std::string code = common::FieldText(ClientDataSetGZZYXX, "zydm");
     const std::string category = common::FieldText(ClientDataSetGZZYXX, "lbdm");
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
     int run = s.gvJZCS;
     if (category != Trimmed(s.gvLBDM)) {
         try {
-            run = std::atoi(ScalarText("Select Max(ffcs) MaxFFCS From Gz_Gz Where gsdm=" +
-                                           Company() + " and ffnd=" + Q(s.gvFFND) +
-                                           " and lbdm=" + Q(category),
-                                       "MaxFFCS")
-                                .c_str());
+            run = codes::LatestRunOfYear(db, Company(), s.gvFFND, category).value_or(0);
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox(ReadFailed, pmInformation);
             return;
         }
     }
     // His records of every category and his row of that run go together.
-    if (!Write({"delete GZ_ZYXX where gsdm=" + Company() + " and zydm=" + Q(code),
-                "Delete Gz_Gz Where zydm=" + Q(code) + " and gsdm=" + Company() +
-                    " and ffnd=" + Q(s.gvFFND) + " and lbdm=" + Q(category) +
-                    " and ffcs=" + std::to_string(run)})
-             .empty()) {
+    if (!codes::DeleteEmployee(db, Company(), code, s.gvFFND, category, run).empty()) {
         ShowMessageBox(DeleteFailed, pmConfirmation);
         return;
     }
@@ -1008,16 +891,8 @@ void TFormJLBM::CopyStaffIntoPayroll() {
                        pmWarning, pbYesNo) != vcl::mrYes)
         return;
     // The company's staff only; a code any payroll record of the company has is not added.
-    const std::string failure = Write(
-        {"insert into GZ_ZYXX (gsdm,lbdm,lbmc,bmdm,bmmc,lxdm,lxmc,zw,xl,dzrq,zydm,zyxm,xb,zjm,"
-         "sfzh) select p.gsdm,'01','普通工资类别',p.bmdm,isnull((select b.bmmc from PUBBMXX b "
-         "where b.gsdm=p.gsdm and b.bmdm=p.bmdm),''),' ',' ',p.zw,p.whcd,p.dzrq,p.zydm,p.zyxm,"
-         "p.xb,p.zjm,p.sfzh from PUBZYXX p where p.gsdm=" +
-             Company() +
-             " and not exists (select * from GZ_ZYXX z where z.gsdm=p.gsdm and z.zydm=p.zydm)",
-         "update GZ_ZYXX set zyxm=p.zyxm,bmdm=p.bmdm,xb=p.xb,zjm=p.zjm from GZ_ZYXX, PUBZYXX p "
-         "where GZ_ZYXX.gsdm=" +
-             Company() + " and p.gsdm=GZ_ZYXX.gsdm and p.zydm=GZ_ZYXX.zydm"});
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    const std::string failure = codes::CopyStaffIntoPayroll(db, Company());
     if (!failure.empty()) {
         ShowMessageBox("操作数据库出错！", pmInformation);
         return;
@@ -1032,27 +907,17 @@ void TFormJLBM::CopyPayrollIntoStaff() {
                        "现在开始进行吗？",
                        pmWarning, pbYesNo) != vcl::mrYes)
         return;
-    std::vector<std::string> statements;
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    std::vector<std::string> categories;
     try {
-        data::TClientDataSet& categories =
-            SelectPub("select lbdm from GZ_GZLB where gsdm=" + Company());
-        // The company's employees whose code and identity number fit the staff table whole;
-        // a code the company's staff has is skipped.
-        for (categories.First(); !categories.Eof(); categories.Next())
-            statements.push_back(
-                "insert into pubzyxx (gsdm,bmdm,zydm,zyxm,xb,zjm,zw,whcd,zylb,sfzh) select "
-                "gsdm,bmdm,zydm,zyxm,xb,' ',isnull(zw,''),isnull(xl,''),' ',sfzh from gz_zyxx a "
-                "where a.gsdm=" +
-                Company() + " and a.lbdm=" + Q(common::FieldText(categories, "lbdm")) +
-                " and datalength(rtrim(a.zydm))<=6 and datalength(rtrim(a.sfzh))<=18 and not "
-                "exists (select * from pubzyxx p where p.gsdm=a.gsdm and p.zydm=a.zydm)");
-        categories.Close();
+        categories = codes::CategoryCodes(db, Company());
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox(ReadFailed, pmInformation);
         return;
     }
-    if (!Write(statements).empty()) {
+    // The company's employees whose code and identity number fit the staff table whole; a code
+    // the company's staff has is skipped.
+    if (!codes::CopyPayrollIntoStaff(db, Company(), categories).empty()) {
         ShowMessageBox("操作数据库出错！", pmInformation);
         return;
     }
@@ -1061,24 +926,18 @@ void TFormJLBM::CopyPayrollIntoStaff() {
 }
 
 std::string TFormJLBM::CodeTableName(const std::string& code, const std::string& kind) {
-    struct TTable {
-        const char* Kind;
-        const char* Sql;
-        const char* Name;
+    static const std::pair<const char*, codes::TCodeKind> kinds[] = {
+        {"slBM", codes::TCodeKind::Department},   {"slZYLB", codes::TCodeKind::EmployeeType},
+        {"slGZLB", codes::TCodeKind::Category},   {"slYH", codes::TCodeKind::Bank},
+        {"slfx4", codes::TCodeKind::BudgetSubject},
     };
-    static const TTable tables[] = {
-        {"slBM", "Select bmmc from PUBBMXX where BMDM=", "bmmc"},
-        {"slZYLB", "Select lxmc from GZ_Zylx where lxdm=", "lxmc"},
-        {"slGZLB", "Select lbmc from GZ_gzlb where lbdm=", "lbmc"},
-        {"slYH", "Select yhname from GZ_Yh where yhdm=", "yhname"},
-        {"slfx4", "Select fzmc from Gl_Fzxzl where lbdm='4' and fzdm=", "fzmc"},
-    };
-    for (const TTable& table : tables) {
-        if (kind != table.Kind) continue;
+    for (auto [name, codeKind] : kinds) {
+        if (kind != name) continue;
         try {
-            return ScalarText(table.Sql + Q(code) + " and GSDM=" + Company(), table.Name);
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            const std::optional<codes::TCodeName> found = codes::FindCodeName(db, Company(), codeKind, code);
+            return found ? found->name : std::string();
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             return {};
         }
     }
@@ -1100,18 +959,13 @@ void TFormJLBM::FormClose() {
     if (!s.gvLBDM.empty()) {
         // The open run follows the records: rows of employees who left the category go, the
         // category's employees without a row get one.
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
         try {
-            TDataModuleClient::Execute(
-                TDataModuleClient::Instance().ClientDataSetDynamicPUB,
-                "delete gz_gz where lbdm=" + Q(s.gvLBDM) + OpenRun() + " and gsdm=" + Company() +
-                    " and zydm not in (select distinct zydm from gz_zyxx where "
-                    "gz_zyxx.lbdm=gz_gz.lbdm and gz_zyxx.gsdm=gz_gz.gsdm)");
+            codes::DeleteRowsOfLeavers(db, OpenRun());
         } catch (const base::Exception&) {
             // The rows stay for the next close of this window.
         }
-        std::vector<std::string> statements{InsertMissingRows("")};
-        if (!s.gvShowTF) statements.push_back(DeleteStoppedRows());
-        const std::string failure = Write(statements);
+        const std::string failure = codes::FillOpenRun(db, OpenRun(), s.gvShowTF);
         if (!failure.empty()) ShowMessageBox("操作数据库出错！", pmInformation);
     }
     EndOperationLog(logNumber_);

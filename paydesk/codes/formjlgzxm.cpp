@@ -7,7 +7,9 @@
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/listcommands.h"
+#include "paydesk/codes/codesdatabase.h"
 #include "paydesk/codes/wageitems.h"
+#include "paydesk/codestables/wageitemrows.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -31,9 +33,12 @@ constexpr int ViewRight = 15;
 
 using base::Trimmed;
 
-std::string CategoryCondition() {
-    return "gsdm=" + base::QuotedStr(Session().gvGSDM) +
-           " and lbdm=" + base::QuotedStr(Session().gvLBDM);
+const std::string& Company() {
+    return Session().gvGSDM;
+}
+
+const std::string& Category() {
+    return Session().gvLBDM;
 }
 
 bool IsRoundingItem(const std::string& name) {
@@ -45,9 +50,6 @@ constexpr TListCommand MovePrior{"SpeedItemPrior", "NPrior", nullptr};
 constexpr TListCommand MoveNext{"SpeedItemNext", "NNext", nullptr};
 constexpr TListCommand MoveLast{"SpeedItemLast", "NLast", nullptr};
 
-data::TClientDataSet& SelectPub(const std::string& sql) {
-    return TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
-}
 
 }  // namespace
 
@@ -264,8 +266,7 @@ vcl::TMenuItem& TFormJLGZXM::MenuItem(const std::string& name) const {
 
 bool TFormJLGZXM::ReadItemRows() {
     try {
-        TDataModuleClient::Select(ClientDataSetJLGZXM,
-                                  "Select * from GZ_YSGZX where " + CategoryCondition());
+        TDataModuleClient::Select(ClientDataSetJLGZXM, codes::WageItemRowsSelect(Company(), Category()));
         return true;
     } catch (const base::Exception&) {
         ClientDataSetJLGZXM.Close();
@@ -275,14 +276,7 @@ bool TFormJLGZXM::ReadItemRows() {
 
 bool TFormJLGZXM::LoadWageItems() {
     try {
-        TDataModuleClient::Select(
-            ClientDataSetGZXMAdd,
-            "select gzdm,name,fieldname,sdsx,FieldType=case FieldType when 'N' then '数值型' "
-            "when 'C' then '字符型' when 'D' then '日期型' when 'I' then '整型' end,FieldLen,"
-            "FieldDec,gd=case gd when '0' then '变动项' when '1' then '固定项' end,"
-            "jcx=case jcx when '0' then '非继承项' when '1' then '继承项' end "
-            "from GZ_YSGZX where " +
-                CategoryCondition());
+        TDataModuleClient::Select(ClientDataSetGZXMAdd, codes::WageItemListSelect(Company(), Category()));
         ReadWageColumns();
     } catch (const base::Exception&) {
         ClientDataSetGZXMAdd.Close();
@@ -293,23 +287,16 @@ bool TFormJLGZXM::LoadWageItems() {
 
 void TFormJLGZXM::ReadWageColumns() {
     // From the catalogue, so that a column another operator added just now counts.
-    data::TClientDataSet& columns =
-        SelectPub("select name from syscolumns where id=object_id('GZ_GZ')");
-    wageColumns_.clear();
-    for (columns.First(); !columns.Eof(); columns.Next())
-        wageColumns_.insert(base::LowerCase(common::FieldText(columns, "name")));
-    columns.Close();
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    wageColumns_ = codes::WageTableColumns(db);
 }
 
 void TFormJLGZXM::FillStandardItemList() {
     ComboBoxXMMC->Clear();
     std::set<std::string> present;
     try {
-        data::TClientDataSet& rows =
-            SelectPub("Select name from GZ_YSGZX where gd='1' and " + CategoryCondition());
-        for (rows.First(); !rows.Eof(); rows.Next())
-            present.insert(common::FieldText(rows, "name"));
-        rows.Close();
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        present = codes::FixedItemNames(db, Company(), Category());
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailed, pmInformation);
         return;
@@ -328,16 +315,9 @@ void TFormJLGZXM::FillStandardItemList() {
 bool TFormJLGZXM::ItemHoldsData(const std::string& column) {
     // A column name from the item table goes into a statement only when GZ_GZ has it.
     if (!wageColumns_.contains(base::LowerCase(column))) return false;
-    data::TClientDataSet& values = TDataModuleClient::Select(
-        TDataModuleClient::Instance().ClientDataSetStaticPub,
-        "select distinct " + column + " from gz_gz where " + CategoryCondition());
-    bool holds = values.RecordCount() >= 2;
-    if (values.RecordCount() == 1) {
-        const data::TField& field = *values.Fields()[0];
-        holds = !field.IsNull() && Trimmed(field.AsString()) != "0";
-    }
-    values.Close();
-    return holds;
+    // As the data module's ClientDataSetStaticPub asks.
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase("ProviderStaticDosk");
+    return codes::WageColumnHoldsData(db, Company(), Category(), column);
 }
 
 void TFormJLGZXM::SetMoves() {
@@ -370,7 +350,6 @@ void TFormJLGZXM::RefreshItemRowState() {
     try {
         if (ItemHoldsData(common::FieldText(ClientDataSetGZXMAdd, "fieldname"))) del = false;
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetStaticPub.Close();
         ShowMessageBox("打开数据表出错！", pmError);
         return;
     }
@@ -600,9 +579,8 @@ void TFormJLGZXM::SpeedItemDeleteClick() {
     if (number >= 0) {
         // The item's column and values stay for a same-named item added later.
         try {
-            TDataModuleClient::Execute(TDataModuleClient::Instance().ClientDataSetDynamicPUB,
-                                       "delete GZ_YSGZX where " + CategoryCondition() +
-                                           " and gzdm=" + std::to_string(number));
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            codes::DeleteWageItemRow(db, Company(), Category(), number);
         } catch (const base::Exception&) {
             ShowMessageBox(SaveFailed, pmInformation);
             return;
@@ -715,26 +693,19 @@ bool TFormJLGZXM::SaveWageItem() {
 
 int TFormJLGZXM::ChooseItemColumnNumber(const std::string& name, char type, bool& reuse) {
     // A same-named item of the same type, in any category or company, lends its column.
-    data::TClientDataSet& same =
-        SelectPub("select FieldName from GZ_YSGZX where name=" + base::QuotedStr(name) +
-                  " and FieldType=" + base::QuotedStr(std::string(1, type)));
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
     int number = -1;
-    for (same.First(); !same.Eof() && number < 0; same.Next())
-        number = CustomColumnNumber(common::FieldText(same, "FieldName"));
-    same.Close();
+    for (const std::string& column : codes::SameNamedItemColumns(db, name, type)) {
+        number = CustomColumnNumber(column);
+        if (number >= 0) break;
+    }
     if (number >= 0) {
         reuse = true;
         return number;
     }
-    data::TClientDataSet& custom =
-        SelectPub("select FieldName,gzdm from GZ_YSGZX where gd='0' and " + CategoryCondition() +
-                  " order by gzdm");
     number = 1;
-    if (!custom.IsEmpty()) {
-        custom.Last();
-        number = std::max(CustomColumnNumber(common::FieldText(custom, "FieldName")), 0) + 1;
-    }
-    custom.Close();
+    if (const std::optional<std::string> last = codes::LastCustomItemColumn(db, Company(), Category()))
+        number = std::max(CustomColumnNumber(*last), 0) + 1;
     ReadWageColumns();
     while (wageColumns_.contains("gz" + std::to_string(number))) ++number;
     return number;
@@ -745,12 +716,8 @@ bool TFormJLGZXM::SaveCustomItem(int width, int decimals) {
     const std::string name = EditXMMC->Text();
     int answer = 0;
     try {
-        data::TClientDataSet& greatest =
-            SelectPub("select max(gzdm) MaxDM from GZ_YSGZX where gd='0' and " +
-                      CategoryCondition());
-        const int number =
-            NextCustomItemNumber(std::atoi(common::FieldText(greatest, "MaxDM").c_str()));
-        greatest.Close();
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        const int number = NextCustomItemNumber(codes::GreatestCustomItemNumber(db, Company(), Category()));
         bool reuse = false;
         const std::string column =
             "gz" + std::to_string(ChooseItemColumnNumber(Trimmed(name), type, reuse));
@@ -761,7 +728,6 @@ bool TFormJLGZXM::SaveCustomItem(int width, int decimals) {
              data::Variant(column), data::Variant(std::string(1, type)), data::Variant(width),
              data::Variant(decimals), data::Variant(RadioButtonJCYes->Checked() ? "1" : "0")});
     } catch (const std::exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox(SaveFailed, pmInformation);
         return false;
     }
@@ -776,18 +742,11 @@ bool TFormJLGZXM::SaveStandardItem() {
     const TStandardWageItem* item = FindStandardWageItem(ComboBoxXMMC->Text());
     if (!item) return false;
     // Text items are never inherited.
-    const std::string inherited = item->Type == 'N' && RadioButtonJCYes->Checked() ? "1" : "0";
+    const bool inherited = item->Type == 'N' && RadioButtonJCYes->Checked();
     try {
-        TDataModuleClient::Execute(
-            TDataModuleClient::Instance().ClientDataSetDynamicPUB,
-            "insert into GZ_YSGZX (gsdm,lbdm,lbmc,gzdm,name,FieldName,FieldType,FieldLen,"
-            "FieldDec,Gd,sdsx,ysy,gs,jcx,jssx) values (" +
-                base::QuotedStr(Session().gvGSDM) + "," + base::QuotedStr(Session().gvLBDM) + "," +
-                base::QuotedStr(Session().gvLBMC) + "," + std::to_string(item->Number) + "," +
-                base::QuotedStr(item->Name) + "," + base::QuotedStr(item->Column) + ",'" +
-                item->Type + "'," + std::to_string(item->Width) + "," +
-                std::to_string(item->Decimals) + ",'1','0','0',' '," + base::QuotedStr(inherited) +
-                ",0)");
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        codes::InsertStandardItemRow(db, {Company(), Category(), Session().gvLBMC, item->Number, item->Name,
+                                          item->Column, item->Type, item->Width, item->Decimals, inherited});
     } catch (const base::Exception&) {
         ShowMessageBox(SaveFailed, pmInformation);
         return false;

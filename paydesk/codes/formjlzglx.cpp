@@ -8,6 +8,8 @@
 #include "common/desk/deskhost.h"
 #include "common/session/coderules.h"
 #include "common/session/datamodulepubvexo.h"
+#include "paydesk/codes/codesdatabase.h"
+#include "paydesk/codestables/employeetypes.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -28,8 +30,8 @@ constexpr int ViewRight = 3;
 
 using base::Trimmed;
 
-std::string Company() {
-    return base::QuotedStr(Session().gvGSDM);
+const std::string& Company() {
+    return Session().gvGSDM;
 }
 
 // A code of the scheme is letters and digits only, so that it stands in a LIKE pattern as it is.
@@ -220,18 +222,6 @@ vcl::TMenuItem& TFormJLZGLX::MenuItem(const std::string& name) const {
     return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
-bool TFormJLZGLX::Exists(const std::string& sql) {
-    data::TClientDataSet& rows =
-        TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
-    const bool any = !rows.IsEmpty();
-    rows.Close();
-    return any;
-}
-
-void TFormJLZGLX::Run(const std::string& sql) {
-    TDataModuleClient::Execute(TDataModuleClient::Instance().ClientDataSetWrite, sql);
-}
-
 std::string TFormJLZGLX::SelectedCode() const {
     const vcl::TTreeNode* node = DBTreeZYLXDY->Selected();
     if (!node || !node->Parent()) return "";
@@ -240,8 +230,7 @@ std::string TFormJLZGLX::SelectedCode() const {
 
 void TFormJLZGLX::Reopen(const std::string& code) {
     DBTreeZYLXDY->SetDataSource(nullptr);
-    TDataModuleClient::Select(ClientDataSetZYXXDY,
-                              "select * from GZ_ZYLX where gsdm=" + Company() + " order by lxdm");
+    TDataModuleClient::Select(ClientDataSetZYXXDY, codes::EmployeeTypeListSelect(Company()));
     DBTreeZYLXDY->SetDataSource(&source_);
     DBTreeZYLXDY->FullExpand();
     vcl::TTreeNode* node = code.empty() ? nullptr : DBTreeZYLXDY->FindNode(code);
@@ -255,10 +244,9 @@ void TFormJLZGLX::Reopen(const std::string& code) {
 bool TFormJLZGLX::IsTypeUsed(const std::string& code) {
     if (!PlainCode(code)) return true;
     try {
-        return Exists("select lxdm from GZ_ZYXX where (lxdm like " + base::QuotedStr(code + "%") +
-                      " and  gsdm=" + Company() + ")");
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        return codes::IsEmployeeTypeUsed(db, Company(), code);
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox("检查类型代码时打开数据表出错，请重试。", pmInformation);
         // A type whose use cannot be told is kept from change.
         return true;
@@ -349,8 +337,8 @@ bool TFormJLZGLX::CheckEntry(const std::string& code, const std::string& name) {
     if (mode_ == mdAdd) {
         bool there = true;
         try {
-            there = Exists("select lxdm from GZ_ZYLX where lxdm=" + base::QuotedStr(code) +
-                           " and  gsdm=" + Company());
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            there = codes::EmployeeTypeExists(db, Company(), code);
         } catch (const base::Exception&) {
             ShowMessageBox("打开数据表出错，请重试。", pmInformation);
         }
@@ -389,39 +377,17 @@ bool TFormJLZGLX::CheckEntry(const std::string& code, const std::string& name) {
     return true;
 }
 
-void TFormJLZGLX::UpdateDetailMarks() {
-    data::TClientDataSet& rows =
-        TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
-                                  "select lxdm, lxmx from GZ_ZYLX where gsdm=" + Company());
-    std::vector<std::pair<std::string, std::string>> types;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        types.emplace_back(common::FieldText(rows, "lxdm"), common::FieldText(rows, "lxmx"));
-    rows.Close();
-    std::string batch;
-    for (const auto& [code, mark] : types) {
-        const bool detail = std::none_of(types.begin(), types.end(), [&](const auto& other) {
-            return other.first != code && other.first.rfind(code, 0) == 0;
-        });
-        const std::string wanted = detail ? "1" : "0";
-        if (mark != wanted)
-            batch += "update GZ_ZYLX set lxmx='" + wanted + "' where gsdm=" + Company() +
-                     " and lxdm=" + base::QuotedStr(code) + "\n";
-    }
-    if (!batch.empty()) Run(batch);
-}
-
 bool TFormJLZGLX::Save() {
     const std::string code = Trimmed(EditLXDM->Text());
     const std::string name = EditLXMC->Text();
     if (!CheckEntry(code, name)) return false;
     try {
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
         if (mode_ == mdAdd)
-            Run("insert into GZ_ZYLX (gsdm, lxdm, lxmc, lxmx) values (" + Company() + ", " +
-                base::QuotedStr(code) + ", " + base::QuotedStr(name) + ", '1')");
+            codes::InsertEmployeeType(db, Company(), code, name);
         else
-            Run("update GZ_ZYLX set lxmc=" + base::QuotedStr(name) + " where gsdm=" + Company() +
-                " and lxdm=" + base::QuotedStr(code));
-        UpdateDetailMarks();
+            codes::RenameEmployeeType(db, Company(), code, name);
+        codes::UpdateEmployeeTypeDetailMarks(db, Company());
     } catch (const base::Exception&) {
         ShowMessageBox(SaveFailed, pmInformation);
         return false;
@@ -465,9 +431,9 @@ void TFormJLZGLX::SpeedItemDeleteClick() {
     if (ShowMessageBox(question, pmConfirmation, pbYesNo) != vcl::mrYes) return;
     if (IsTypeUsed(code)) return;
     try {
-        Run("delete GZ_ZYLX where gsdm=" + Company() + " and lxdm like " +
-            base::QuotedStr(code + "%"));
-        UpdateDetailMarks();
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        codes::DeleteEmployeeType(db, Company(), code);
+        codes::UpdateEmployeeTypeDetailMarks(db, Company());
     } catch (const base::Exception&) {
         ShowMessageBox(SaveFailed, pmInformation);
         return;
@@ -505,10 +471,7 @@ void TFormJLZGLX::PrintList(bool preview) {
             column->SetWidth(width);
         }
     }
-    TDataModuleClient::Select(ClientDataSetPrint,
-                              "select lxdm,lxmc,lxmx= case lxmx when '0' then '否' when '1' then "
-                              "'是' end from GZ_ZYLX where gsdm=" +
-                                  Company());
+    TDataModuleClient::Select(ClientDataSetPrint, codes::EmployeeTypePrintSelect(Company()));
     grid->RebuildColumnDefinitions();
     FormPrint1->SetGrid(grid);
     FormPrint1->OtherItems().Items(0).Text = "职员类型一览表";

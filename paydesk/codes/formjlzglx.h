@@ -61,10 +61,7 @@ private:
     void SetCommands();
     bool Save();
     bool CheckEntry(const std::string& code, const std::string& name);
-    bool Exists(const std::string& sql);
-    void Run(const std::string& sql);
     // Sets lxmx of every type of the company from the codes as they stand.
-    void UpdateDetailMarks();
 
     TMode mode_ = mdBrowse;
     std::string oldName_;

@@ -3,7 +3,9 @@
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
+#include "paydesk/codes/codesdatabase.h"
 #include "paydesk/codes/listcommands.h"
+#include "paydesk/codestables/banks.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -26,8 +28,8 @@ constexpr int ViewRight = 9;
 
 using base::Trimmed;
 
-std::string Company() {
-    return base::QuotedStr(Session().gvGSDM);
+const std::string& Company() {
+    return Session().gvGSDM;
 }
 
 
@@ -169,8 +171,7 @@ vcl::TMenuItem& TFormYHDFDY::MenuItem(const std::string& name) const {
 
 bool TFormYHDFDY::OpenGrid() {
     try {
-        TDataModuleClient::Select(ClientDataSetYHDF,
-                                  "select yhdm,yhname from GZ_YH where gsdm=" + Company());
+        TDataModuleClient::Select(ClientDataSetYHDF, codes::BankListSelect(Company()));
         return true;
     } catch (const base::Exception&) {
         ClientDataSetYHDF.Close();
@@ -178,24 +179,11 @@ bool TFormYHDFDY::OpenGrid() {
     }
 }
 
-bool TFormYHDFDY::Exists(const std::string& sql) {
-    data::TClientDataSet& rows =
-        TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
-    const bool any = !rows.IsEmpty();
-    rows.Close();
-    return any;
-}
-
-void TFormYHDFDY::Run(const std::string& sql) {
-    TDataModuleClient::Execute(TDataModuleClient::Instance().ClientDataSetWrite, sql);
-}
-
 bool TFormYHDFDY::IsBankUsed(const std::string& code) {
     try {
-        return Exists("select zydm from GZ_ZYXX where gsdm=" + Company() +
-                      " and dfyhdm=" + base::QuotedStr(code));
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        return codes::IsBankUsed(db, Company(), code);
     } catch (const base::Exception&) {
-        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox("检查类型代码时打开数据表出错，请重试。", pmInformation);
         // A bank whose use cannot be told is kept from change.
         return true;
@@ -266,8 +254,8 @@ void TFormYHDFDY::SpeedItemModifyClick() {
     SetCommands(false, false, true, false);
     bool there = false;
     try {
-        there = Exists("Select * from GZ_YH where gsdm=" + Company() +
-                       " and yhdm=" + base::QuotedStr(code));
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        there = codes::BankExists(db, Company(), code);
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailed, pmInformation);
         return;
@@ -289,7 +277,8 @@ void TFormYHDFDY::SpeedItemDeleteClick() {
         return;
     }
     try {
-        Run("delete GZ_YH where gsdm=" + Company() + " and yhdm=" + base::QuotedStr(code));
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        codes::DeleteBank(db, Company(), code);
     } catch (const base::Exception&) {
         ShowMessageBox("存盘失败，请重试!", pmInformation);
         return;
@@ -305,20 +294,15 @@ bool TFormYHDFDY::SaveBank() {
         EditYHDM->SetFocus();
         return false;
     }
-    const std::string key = " where gsdm=" + Company() + " and yhdm=" + base::QuotedStr(code);
-    std::vector<std::string> codes;
+    wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+    std::vector<std::string> stored;
     try {
-        data::TClientDataSet& banks =
-            TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
-                                      "Select yhdm from GZ_YH where gsdm=" + Company());
-        for (banks.First(); !banks.Eof(); banks.Next())
-            codes.push_back(common::FieldText(banks, "yhdm"));
-        banks.Close();
+        stored = codes::BankCodes(db, Company());
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailed, pmInformation);
         return false;
     }
-    const bool there = std::find(codes.begin(), codes.end(), code) != codes.end();
+    const bool there = std::find(stored.begin(), stored.end(), code) != stored.end();
     if (mode_ == mdAdd && there) {
         ShowMessageBox("银行代码重复，请重新输入。", pmInformation);
         EditYHDM->SetFocus();
@@ -328,10 +312,9 @@ bool TFormYHDFDY::SaveBank() {
     try {
         // A bank renamed after another operator deleted it comes back as a new row.
         if (mode_ == mdModify && there)
-            Run("update GZ_YH set yhname=" + base::QuotedStr(name) + key);
+            codes::RenameBank(db, Company(), code, name);
         else
-            Run("insert into GZ_YH (gsdm, yhdm, yhname) values (" + Company() + ", " +
-                base::QuotedStr(code) + ", " + base::QuotedStr(name) + ")");
+            codes::InsertBank(db, Company(), code, name);
     } catch (const base::Exception&) {
         ShowMessageBox("存盘失败，请重试。", pmConfirmation);
         return false;
@@ -380,13 +363,9 @@ void TFormYHDFDY::FormCloseQuery(bool& canClose) {
     }
     bool taken = false;
     try {
-        data::TClientDataSet& banks =
-            TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
-                                      "Select yhname from GZ_YH where gsdm=" + Company());
-        for (banks.First(); !banks.Eof(); banks.Next())
-            taken =
-                taken || base::SameText(Trimmed(common::FieldText(banks, "yhname")), Trimmed(name));
-        banks.Close();
+        wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+        for (const std::string& stored : codes::BankNames(db, Company()))
+            taken = taken || base::SameText(Trimmed(stored), Trimmed(name));
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailed, pmInformation);
         return;

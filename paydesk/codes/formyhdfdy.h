@@ -65,8 +65,6 @@ private:
     void SetEditLook();
     void SetCommands(bool add, bool del, bool modify, bool print);
     bool SaveBank();
-    bool Exists(const std::string& sql);
-    void Run(const std::string& sql);
 
     TMode mode_ = mdBrowse;
     bool clean_ = true;

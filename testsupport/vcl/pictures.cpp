@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/vcl/forms.h"
 #include "testsupport/tempfolder.h"
@@ -16,6 +17,28 @@ void KeepPicture(vcl::TControl& control, const std::string& fileName) {
     }
     TempFolder scratch;
     vcl::GrabToPng(control, scratch.Path() + "/" + fileName);
+}
+
+namespace {
+
+void ListItems(const vcl::TMenuItem& root, int depth, std::ofstream& out) {
+    for (int i = 0; i < root.Count(); ++i) {
+        const vcl::TMenuItem& item = *root.Items(i);
+        out << std::string(2 * static_cast<std::size_t>(depth), ' ') << item.Name() << " " << item.Caption()
+            << " " << item.ShortCut() << " " << item.GroupIndex() << " " << item.HelpContext()
+            << (item.Enabled() ? "" : " off") << (item.Visible() ? "" : " hidden")
+            << (item.Checked() ? " checked" : "") << "\n";
+        ListItems(item, depth + 1, out);
+    }
+}
+
+}  // namespace
+
+void KeepMenuListing(const vcl::TMenuItem& root, const std::string& fileName) {
+    const char* folder = std::getenv("TAVO_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    std::ofstream out(std::string(folder) + "/" + fileName);
+    ListItems(root, 0, out);
 }
 
 int Picture::InkedPixels() const {

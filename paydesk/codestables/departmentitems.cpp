@@ -1,4 +1,4 @@
-#include "paydesk/codes/departmentitems.h"
+#include "paydesk/codestables/departmentitems.h"
 
 #include "platform/base/strutils.h"
 
@@ -12,6 +12,17 @@ std::string Department(const std::string& gsdm, const std::string& lbdm, const s
 }
 
 }  // namespace
+
+std::vector<TDepartmentItem> CategoryItems(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                           const std::string& lbdm) {
+    data::DataPacket p = db.Select("Select gzdm,name from GZ_YSGZX where gsdm=" + base::QuotedStr(gsdm) +
+                                   " and lbdm=" + base::QuotedStr(lbdm) + " order by gzdm");
+    std::vector<TDepartmentItem> items;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r)
+        items.push_back({static_cast<int>(wages::PacketValue(p, r, "gzdm").AsInt64()),
+                         wages::PacketText(p, r, "name")});
+    return items;
+}
 
 std::vector<TDepartmentItem> LoadDepartmentItems(wages::IPayrollDatabase& db, const std::string& gsdm,
                                                  const std::string& lbdm, const std::string& bmdm) {

@@ -14,6 +14,11 @@ struct TDepartmentItem {
     std::string name;
 };
 
+// The category's wage items that a department may choose, in item order; raises
+// base::EDatabaseError.
+std::vector<TDepartmentItem> CategoryItems(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                           const std::string& lbdm);
+
 // The chosen items of a department, in item order.
 std::vector<TDepartmentItem> LoadDepartmentItems(wages::IPayrollDatabase& db, const std::string& gsdm,
                                                  const std::string& lbdm, const std::string& bmdm);

@@ -1,4 +1,4 @@
-#include "paydesk/codes/wagecategories.h"
+#include "paydesk/codestables/wagecategories.h"
 
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
@@ -58,6 +58,43 @@ std::string Where(const std::string& gsdm, const std::string& lbdm) {
 }
 
 }  // namespace
+
+std::string CategoryListSelect(const std::string& gsdm) {
+    return "Select lbdm,lbmc,hzbz from GZ_GZLB where gsdm=" + base::QuotedStr(gsdm) + " order by lbdm";
+}
+
+std::vector<std::string> CategoryCodes(wages::IPayrollDatabase& db, const std::string& gsdm) {
+    const data::DataPacket p = db.Select("select lbdm from GZ_GZLB where gsdm=" + base::QuotedStr(gsdm));
+    std::vector<std::string> codes;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r) codes.push_back(wages::PacketText(p, r, "lbdm"));
+    return codes;
+}
+
+std::optional<std::string> CategoryCodeByName(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                              const std::string& lbmc) {
+    const data::DataPacket found =
+        db.Select("Select lbdm from GZ_GZLB where lbmc=" + base::QuotedStr(lbmc) + " and gsdm=" + base::QuotedStr(gsdm));
+    if (found.Rows.empty()) return std::nullopt;
+    return wages::PacketText(found, 0, "lbdm");
+}
+
+data::DataPacket LatestRuns(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm) {
+    const std::string company = base::QuotedStr(gsdm);
+    const std::string category = base::QuotedStr(lbdm);
+    return db.Select("Select * from GZ_MONTH where gsdm=" + company + " and lbdm=" + category +
+                     " and  jzdate =(select  Max(jzdate) from Gz_Month Where gsdm = " + company +
+                     " and lbdm = " + category + ") order by jzcs desc");
+}
+
+std::string SetSummaryFlags(wages::IPayrollDatabase& db, const std::string& gsdm,
+                            const std::vector<std::pair<std::string, std::string>>& flags) {
+    if (flags.empty()) return {};
+    std::vector<std::string> statements;
+    for (const auto& [lbdm, flag] : flags)
+        statements.push_back("update GZ_Gzlb set hzbz = " + base::QuotedStr(flag) + " where gsdm = " +
+                             base::QuotedStr(gsdm) + " and lbdm = " + base::QuotedStr(lbdm));
+    return wages::ExecuteInTransaction(db, statements);
+}
 
 std::string NextCategoryCode(wages::IPayrollDatabase& db, const std::string& gsdm) {
     data::DataPacket last = db.Select("select max(lbdm) lbdm from GZ_Gzlb where gsdm = " + QuotedStr(gsdm));

@@ -1,6 +1,6 @@
 // A department's wage items: read with their names, replaced as a whole or not at all.
 
-#include "paydesk/codes/departmentitems.h"
+#include "paydesk/codestables/departmentitems.h"
 
 #include <gmock/gmock.h>
 
@@ -22,6 +22,15 @@ protected:
         return codes;
     }
 };
+
+TEST_F(DepartmentItemsTest, TheCategorysItemsAreOffered) {
+    const std::vector<TDepartmentItem> items = CategoryItems(*db_, " ", "01");
+    ASSERT_EQ(items.size(), 37u);  // the defaults of a new category
+    EXPECT_EQ(items[0].gzdm, 1);
+    EXPECT_EQ(items[11].gzdm, 12);
+    EXPECT_EQ(items[11].name, "基本工资");
+    EXPECT_TRUE(CategoryItems(*db_, " ", "09").empty());
+}
 
 TEST_F(DepartmentItemsTest, ReplacedAsAWholeOrNotAtAll) {
     std::vector<TDepartmentItem> items = LoadDepartmentItems(*db_, " ", "01", "0'1");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "paydesk/wages/payrolldatabase.h"
@@ -11,6 +13,25 @@
 namespace paydesk::codes {
 
 inline constexpr const char* SummaryCategoryName = "汇总工资类别";
+
+// The select of the category list: lbdm, lbmc and hzbz of the company's categories by code.
+std::string CategoryListSelect(const std::string& gsdm);
+
+// The company's category codes; raises base::EDatabaseError.
+std::vector<std::string> CategoryCodes(wages::IPayrollDatabase& db, const std::string& gsdm);
+
+// The code of the category of that name; raises base::EDatabaseError.
+std::optional<std::string> CategoryCodeByName(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                              const std::string& lbmc);
+
+// The category's GZ_Month rows of its latest close date, the highest run first (none for a
+// category without runs); raises base::EDatabaseError.
+data::DataPacket LatestRuns(wages::IPayrollDatabase& db, const std::string& gsdm, const std::string& lbdm);
+
+// Writes the summary flags (hzbz '1' part of the summary category) of the categories given as
+// (lbdm, flag), in one transaction. Empty, or the server's message; none given writes nothing.
+std::string SetSummaryFlags(wages::IPayrollDatabase& db, const std::string& gsdm,
+                            const std::vector<std::pair<std::string, std::string>>& flags);
 
 // The next free two-digit code: after the last category and after every category code the
 // wage items still use.

@@ -1,6 +1,6 @@
 // Wage categories: the next code, the name checks, creation and deletion all or nothing.
 
-#include "paydesk/codes/wagecategories.h"
+#include "paydesk/codestables/wagecategories.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +68,29 @@ TEST_F(WageCategoryTest, ACategoryGoesOnlyWithoutEmployeesAndTakesEverythingAlon
     for (const char* table : {"GZ_Gzlb", "GZ_Month", "GZ_Ysgzx", "GZ_Gz", "GZ_Ftlx", "GZ_Gzft", "GZ_BMGZXMSZ"})
         EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE lbdm = '02'"), 0) << table;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '01'"), 37);
+}
+
+TEST_F(WageCategoryTest, TheListTheSwitchAndTheSummaryFlags) {
+    ASSERT_EQ(CreateWageCategory(*db_, Category("02", "计件'工资")), "");
+    const data::DataPacket list = db_->Select(CategoryListSelect(" "));
+    ASSERT_EQ(list.Rows.size(), 2u);
+    EXPECT_EQ(wages::PacketText(list, 1, "lbmc"), "计件'工资");
+    EXPECT_EQ(CategoryCodeByName(*db_, " ", "计件'工资"), "02");
+    EXPECT_THAT(CategoryCodes(*db_, " "), ::testing::ElementsAre("01", "02"));
+    EXPECT_EQ(CategoryCodeByName(*db_, "001", "计件'工资"), std::nullopt);
+
+    // The runs of the latest close date, the highest first.
+    Ok("INSERT INTO GZ_Month (gsdm, lbdm, jzdate, jzcs) VALUES (' ', '02', '20010131', 2)\n"
+       "INSERT INTO GZ_Month (gsdm, lbdm, jzdate, jzcs) VALUES (' ', '02', '20010228', 1)\n"
+       "INSERT INTO GZ_Month (gsdm, lbdm, jzdate, jzcs) VALUES (' ', '02', '20010228', 3)");
+    const data::DataPacket runs = LatestRuns(*db_, " ", "02");
+    ASSERT_EQ(runs.Rows.size(), 2u);
+    EXPECT_EQ(wages::PacketText(runs, 0, "jzdate") + "/" + wages::PacketText(runs, 0, "jzcs"), "20010228/3");
+    EXPECT_TRUE(LatestRuns(*db_, " ", "09").Rows.empty());
+
+    ASSERT_EQ(SetSummaryFlags(*db_, " ", {{"01", "1"}, {"02", "0"}}), "");
+    EXPECT_THAT(Rows("SELECT lbdm + hzbz FROM GZ_Gzlb ORDER BY lbdm"), ::testing::ElementsAre("011", "020"));
+    EXPECT_EQ(SetSummaryFlags(*db_, " ", {}), "");
 }
 
 }  // namespace
