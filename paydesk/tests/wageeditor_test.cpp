@@ -27,6 +27,7 @@
 #include "platform/data/fields.h"
 #include "platform/vcl/application.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -351,6 +352,41 @@ TEST_F(WageEditor, FindAndDisplayOrder) {
 
 // 扣税 opens the withholding scope for the editor: the runs left on the right on 确定 become the
 // runs the calculation taxes; 退出 keeps them.
+// The tax of the runs chosen under 扣税 goes into the pay at once: the run is calculated again,
+// so 扣款合计 holds the tax and 实发合计 the net pay before anyone presses 计算.
+TEST_F(WageEditor, TheTaxChosenGoesIntoTheNetPayAtOnce) {
+    Sql("update GZ_Month set ksbz = '1' where lbdm = '01'\n"
+        "delete GZ_Grsds\n"
+        "insert into GZ_Grsds (gsdm, jc, xx, sx, js, fjf, sl, kcs) values (' ', 1, 0, NULL, 800, "
+        "0, 10, 0)\n"
+        "update GZ_Ysgzx set gs = '[个人所得税]', jssx = 2 where lbdm = '01' and FieldName = 'kkhj'\n"
+        "update GZ_Ysgzx set jssx = 3 where lbdm = '01' and FieldName = 'sfhj'");
+    Session().gvKSBZ = true;
+    // No run to tax: the run is calculated without tax.
+    dialogs_.OnModal("FormKSsetup", [](vcl::TCustomForm& form) {
+        auto& scope = dynamic_cast<TFormKSsetup&>(form);
+        testsupport::Press(scope.SpeedButton_AlltoAll);
+        testsupport::Press(scope.Button_OK);
+    });
+    testsupport::Press(&form_->MenuItem("NTax"));
+    EXPECT_EQ(Stored("sfhj", "A1"), "1000.00");
+    EXPECT_EQ(Stored("grsds", "A1"), "0.00");
+    // The open run chosen: its tax is withheld from the net pay.
+    dialogs_.OnModal("FormKSsetup", [](vcl::TCustomForm& form) {
+        testsupport::Press(dynamic_cast<TFormKSsetup&>(form).Button_OK);
+    });
+    testsupport::Press(&form_->MenuItem("NTax"));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    for (const Employee& e : Staff) {
+        SCOPED_TRACE(e.zydm);
+        const int tax = (e.jbgz - 800) / 10;
+        EXPECT_EQ(Stored("grsds", e.zydm), std::to_string(tax) + ".00");
+        EXPECT_EQ(Stored("kkhj", e.zydm), std::to_string(tax) + ".00");
+        EXPECT_EQ(Stored("sfhj", e.zydm), std::to_string(e.jbgz - tax) + ".00");
+    }
+    EXPECT_TRUE(form_->Saved());
+}
+
 TEST_F(WageEditor, TheTaxCommandChoosesTheRunsToTax) {
     Sql("insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, "
         "ffcs, jbgz) values (' ', '2001', '01', '普通工资类别', '01', '行政部', '1', '干部', 'A1', "
