@@ -352,6 +352,24 @@ TEST_F(WageEditor, FindAndDisplayOrder) {
 
 // 扣税 opens the withholding scope for the editor: the runs left on the right on 确定 become the
 // runs the calculation taxes; 退出 keeps them.
+// The grid's rows are the run's employees: Down on the last row while editing adds no blank
+// one, Ctrl+Del deletes none, and neither asks or tells anything.
+TEST_F(WageEditor, TheGridNeitherAddsNorDeletesEmployees) {
+    testsupport::Press(&form_->MenuItem("NModify"));
+    common::TTHDBGrid& grid = *form_->THDBGridGZBJ;
+    Rows().Last();
+    const int count = Rows().RecordCount();
+    grid.SimulateKeyDown(vcl::VK_DOWN);
+    grid.SimulateKeyDown(vcl::VK_DOWN);
+    EXPECT_EQ(Rows().RecordCount(), count);
+    EXPECT_NE(Rows().State(), data::dsInsert);
+    grid.SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
+    EXPECT_EQ(Rows().RecordCount(), count);
+    testsupport::Press(&form_->MenuItem("NSave"));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select count(*) from GZ_Gz where ffcs = 2"), std::to_string(count));
+}
+
 // The tax of the runs chosen under 扣税 goes into the pay at once: the run is calculated again,
 // so 扣款合计 holds the tax and 实发合计 the net pay before anyone presses 计算.
 TEST_F(WageEditor, TheTaxChosenGoesIntoTheNetPayAtOnce) {
