@@ -388,13 +388,15 @@ void BothCycles::PrintTheLedgers(const std::string& year) {
         EXPECT_THAT(fonts.out, HasSubstr("CJKsc"));
         EXPECT_THAT(fonts.out, Not(HasSubstr("CJKjp")));
         // The ledger's five rows take one row page; its columns, wider than a portrait
-        // sheet, two column pages, each numbered as the row page and its column page.
+        // sheet, three column pages, each numbered as the row page and its column page and
+        // each starting with the months.
         if (std::string(name) == "ledger") {
-            EXPECT_THAT(info.out, ::testing::ContainsRegex("Pages: +2\n"));
-            for (const char* page : {"1", "2"}) {
+            EXPECT_THAT(info.out, ::testing::ContainsRegex("Pages: +3\n"));
+            for (const char* page : {"1", "2", "3"}) {
                 const auto one = testsupport::RunProgram(
                     {Tool("pdftotext"), "-f", page, "-l", page, pdf, "-"}, programs_.Folder());
-                EXPECT_THAT(one.out, HasSubstr(std::string("第 1-") + page + " 页 共 2页"));
+                EXPECT_THAT(one.out, HasSubstr(std::string("第 1-") + page + " 页 共 3页"));
+                EXPECT_THAT(one.out, HasSubstr("月份"));
             }
         }
         // The first page as a picture, for whoever looks.
