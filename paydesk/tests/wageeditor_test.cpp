@@ -370,6 +370,28 @@ TEST_F(WageEditor, TheGridNeitherAddsNorDeletesEmployees) {
     EXPECT_EQ(Scalar("select count(*) from GZ_Gz where ffcs = 2"), std::to_string(count));
 }
 
+// Enter in the grid takes the amount typed and goes on to the next item of the row.
+TEST_F(WageEditor, EnterMovesToTheNextItem) {
+    testsupport::Press(&form_->MenuItem("NModify"));
+    common::TTHDBGrid& g = *form_->THDBGridGZBJ;
+    Go("A1");
+    int col = -1;
+    for (int i = 0; i < g.Columns().Count(); ++i)
+        if (g.Columns().Items(i)->FieldName() == "jbgz") col = i + g.IndicatorOffset();
+    ASSERT_GE(col, 0);
+    g.SetFocus();
+    g.SetCol(col);
+    g.SimulateKeyDown(vcl::VK_F2);
+    ASSERT_NE(g.InplaceEditor(), nullptr);
+    g.InplaceEditor()->SetText("");
+    g.InplaceEditor()->SimulateTyping("1500");
+    g.InplaceEditor()->SimulateKeyDown(vcl::VK_RETURN);
+    EXPECT_EQ(g.Col(), col + 1);
+    EXPECT_EQ(Rows().FieldByName("jbgz").AsFloat(), 1500);
+    EXPECT_EQ(base::Trimmed(Rows().FieldByName("zydm").AsString()), "A1");  // the same employee
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
 // The tax of the runs chosen under 扣税 goes into the pay at once: the run is calculated again,
 // so 扣款合计 holds the tax and 实发合计 the net pay before anyone presses 计算.
 TEST_F(WageEditor, TheTaxChosenGoesIntoTheNetPayAtOnce) {

@@ -124,6 +124,8 @@ TFormGZBJ::TFormGZBJ(vcl::TComponent* owner) : vcl::TForm(owner) {
     common::TDBGridOptions gridOptions = THDBGridGZBJ->Options();
     gridOptions.Exclude(common::dgConfirmDelete);
     THDBGridGZBJ->SetOptions(gridOptions);
+    // Enter takes the typed amount and goes on to the next item, as Tab does.
+    THDBGridGZBJ->SetAutoNext(true);
     ClientDataSetGZBJ.BeforeInsert = [](data::TDataSet*) { throw base::EAbort(""); };
     ClientDataSetGZBJ.BeforeDelete = [](data::TDataSet*) { throw base::EAbort(""); };
     bool showZero = false;
