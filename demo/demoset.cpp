@@ -33,11 +33,12 @@ insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '03',
 insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '04', '办公设备', 5, 0.04, '台', 2)
 )";
 
-// The posting of the fixed-asset books: the asset and depreciation accounts of the vouchers
-// and of the reconciliation, the voucher type, the close allowed while the ledger (which holds
-// no openings of these accounts) does not agree, and each department's depreciation account.
+// The posting of the fixed-asset books, as the options window saves them (depreciation on):
+// the asset and depreciation accounts of the vouchers and of the reconciliation, the voucher
+// type, the close allowed while the ledger (which holds no openings of these accounts) does
+// not agree, and each department's depreciation account.
 constexpr const char* AssetPostingRows = R"(
-update FA_Ztcs set gzdzkmdm = '161', zjdzkmdm = '165', gzkmdm = '161', zjkmdm = '165', pzlxdm = '记账', pzlxmc = '记账凭证', dzbpjz = '1'
+update FA_Ztcs set jtzj = '1', gzdzkmdm = '161', zjdzkmdm = '165', gzkmdm = '161', zjkmdm = '165', pzlxdm = '记账', pzlxmc = '记账凭证', dzbpjz = '1'
 insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '01', '522')
 insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', '522')
 insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '03', '405')

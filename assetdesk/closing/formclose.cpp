@@ -52,6 +52,16 @@ const char* const StepPrompts[] = {
     "如账套参数选定对账不平不予结账,如本期业务发生额与账务系统记录发生额不平结账将被终止；反之，结账进入第四步。",
 };
 
+// What the operator does when the reconciliation stops the close.
+constexpr const char* UnpostedLedger =
+    "账务系统本月没有记账的凭证，对账不平，结账被终止。请在账务系统中审核并记账本月的凭证后重新结账；"
+    "或在 功能→基础信息设置→账套参数 中选定“对账不平允许结账”。";
+constexpr const char* Unreconciled =
+    "本期业务发生额与账务系统记录发生额不平，结账被终止。请查明不平的原因后重新结账；"
+    "或在 功能→基础信息设置→账套参数 中选定“对账不平允许结账”。";
+// Shown beside the steps whenever a step stops the close.
+constexpr const char* Stopped = "结账被终止：请按提示处理后，重新进入月末结账。";
+
 }  // namespace
 
 TFormDZResult::TFormDZResult(vcl::TComponent* owner, const TReconciliation& r)
@@ -88,8 +98,11 @@ TFormDZResult::TFormDZResult(vcl::TComponent* owner, const TReconciliation& r)
         LabelLZDz = value("LabelLZDz", r.deprCredit, r.DeprIncreaseOff(), 405, 114);
         bottom = 146;
     }
-    LabelResult = NewLabel(this, this, "LabelResult", r.Balanced() ? "对账平衡！" : "不平衡", 130,
-                           bottom, 200, 18);
+    LabelResult = NewLabel(this, this, "LabelResult",
+                           r.Balanced()       ? "对账平衡！"
+                           : r.LedgerEmpty() ? "不平衡：账务系统本月没有记账的凭证"
+                                             : "不平衡",
+                           130, bottom, 360, 18);
     BitBtn1 = NewButton(this, "BitBtn1", "确定(&O)", 410, bottom + 30);
     BitBtn1->SetModalResult(vcl::mrOk);
     DoCreate();
@@ -212,7 +225,10 @@ TFormClose_off::TStepEnd TFormClose_off::RunStep() {
             std::unique_ptr<TFormDZResult, vcl::FreeDeleter> result(
                 new TFormDZResult(this, *figures));
             result->ShowModal();
-            return verdict(close.ReconciliationPasses(*figures));
+            if (close.ReconciliationPasses(*figures)) return TStepEnd::Passed;
+            vcl::MessageDlg(figures->LedgerEmpty() ? UnpostedLedger : Unreconciled,
+                            vcl::mtWarning, {vcl::mbOK});
+            return TStepEnd::Failed;
         }
         default: {
             TCloseOutcome outcome = close.Close();
@@ -259,6 +275,7 @@ void TFormClose_off::BitBtnNextClick() {
     if (end == TStepEnd::Again) return;
     if (end == TStepEnd::Failed) {
         BitBtnNext->SetEnabled(false);
+        StepPrompt->SetCaption(Stopped);
         return;
     }
     if (step_ == 5) return;

@@ -409,6 +409,10 @@ void TFormMainOption::CancelClick() {
     if (FilledIn()) Close();
 }
 
+void AskUnsetAssetSetOptions() {
+    if (Session().FblParametersUnset && Session().FunctionRights.at(EditRight)) OpenAssetSetOptions();
+}
+
 void OpenAssetSetOptions() {
     const auto& rights = Session().FunctionRights;
     if (!rights.at(EditRight) && !rights.at(ViewRight)) {

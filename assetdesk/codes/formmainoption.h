@@ -78,5 +78,8 @@ private:
 // The options window: one at a time, for an operator with the right to edit or to view the
 // account-set parameters.
 void OpenAssetSetOptions();
+// The same at a login to books whose parameters were never set, for an operator who may edit
+// them; nothing otherwise.
+void AskUnsetAssetSetOptions();
 
 }  // namespace assetdesk

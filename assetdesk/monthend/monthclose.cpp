@@ -59,6 +59,10 @@ bool TReconciliation::Balanced() const {
     return !AssetIncreaseOff() && !AssetDecreaseOff() && !DeprDecreaseOff() && !DeprIncreaseOff();
 }
 
+bool TReconciliation::LedgerEmpty() const {
+    return assetDebit == 0 && assetCredit == 0 && deprDebit == 0 && deprCredit == 0;
+}
+
 TMonthClose::TMonthClose(TMonthContext context, TPassHooks hooks)
     : c_(std::move(context)), hooks_(std::move(hooks)) {}
 

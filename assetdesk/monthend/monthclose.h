@@ -24,6 +24,8 @@ struct TReconciliation {
     bool DeprDecreaseOff() const;
     bool DeprIncreaseOff() const;
     bool Balanced() const;
+    // The ledger's accounts show nothing in the month: no voucher on them has been posted.
+    bool LedgerEmpty() const;
 };
 
 struct TCloseOutcome {

@@ -61,6 +61,7 @@ void SetAssetDefaults(TAssetSession& s) {
     s.FiDeleteAfterYears = 0;
     s.FblDepreciate = s.FblVoucherAtOnce = s.FblVoucherBeforeClose = true;
     s.FblTakeRestAtLastMonth = s.FblCloseIfUnreconciled = true;
+    s.FblParametersUnset = true;
 }
 
 void ReadAssetRow(const data::TDataSet& row, TAssetSession& s) {
@@ -69,6 +70,7 @@ void ReadAssetRow(const data::TDataSet& row, TAssetSession& s) {
     s.FszStartDate = Cut(row, "qyrq", 8);
     s.FszCategoryCodeRule = Cut(row, "gdfj", 20);
     s.FblDepreciate = IsOne(row, "jtzj");
+    s.FblParametersUnset = row.FieldByName("jtzj").IsNull();
     s.FblVoucherAtOnce = IsOne(row, "jspz");
     s.FblVoucherBeforeClose = IsOne(row, "jzqpz");
     s.FiDeleteAfterYears = IntegerOf(row, "scnx");

@@ -67,6 +67,9 @@ struct TAssetSession : common::TSessionDeskOptions {
     int FiRateDecimals = 0;
     bool FblAuditOwn = false;
     int FiMonthRateDecimals = 0;
+    // The parameters were never confirmed in the options window: no FA_ZTCS row, or the row
+    // the set's creation wrote and nobody has saved since (its depreciation flag still null).
+    bool FblParametersUnset = false;
 
     // The fixed-asset options of RAved.ini, per account-set database.
     bool GblAutoSaveGridFormat = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "assetdesk/codes/formmainoption.h"
 #include "assetdesk/session/assetsetparameters.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/session/functionrights.h"
@@ -478,6 +479,7 @@ vcl::TModalResult ShowLoginDialog(TMainForm* mainForm, const std::string& mode) 
     const vcl::TModalResult result = login->ShowModal();
     if (result != vcl::mrOk && Session().GszLoginMode == "Y" && mainForm)
         mainForm->TerminateApplication();
+    if (result == vcl::mrOk && mainForm) AskUnsetAssetSetOptions();
     return result;
 }
 

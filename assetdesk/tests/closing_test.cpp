@@ -109,7 +109,7 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
         auto& result = dynamic_cast<TFormDZResult&>(form);
         Picture(result, "reconciliation");
         EXPECT_EQ(result.LabelLZDg->Caption(), "999.96");
-        EXPECT_EQ(result.LabelResult->Caption(), "不平衡");
+        EXPECT_EQ(result.LabelResult->Caption(), "不平衡：账务系统本月没有记账的凭证");
         EXPECT_EQ(result.LabelLZDg->Font().Color(), vcl::clRed);
         result.BitBtn1->Click();
     });
@@ -217,6 +217,58 @@ TEST_F(ClosingWindows, CloseWindowAbortsItsCheckAndRetriesAFailedUpdate) {
     EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010401");
 }
 
+
+// A close that the reconciliation stops, on books whose ledger holds no posted voucher of the
+// month: the result says the ledger is empty, a message says what to do and where, and the
+// step list says the close stopped while 下一步 is off. A ledger whose figures differ gets the
+// plain message.
+TEST_F(ClosingWindows, AReconciliationThatStopsTheCloseSaysWhatToDo) {
+    TMainForm& main = Login();
+    Sql("update FA_Ztcs set dzbpjz='0'\n"
+        "insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) values (' ', 'W01', '2001', 100, "
+        "0.008333)");
+    Session().FblCloseIfUnreconciled = false;
+    Session().FszDeprReconAccount = "1502";
+    struct Case {
+        const char* what;
+        const char* ledger;  // a ledger row of the depreciation account, or none
+        const char* label;
+        const char* message;
+    } cases[] = {
+        {"no posted voucher", "", "不平衡：账务系统本月没有记账的凭证",
+         "账务系统本月没有记账的凭证，对账不平，结账被终止。请在账务系统中审核并记账本月的凭证后"
+         "重新结账；或在 功能→基础信息设置→账套参数 中选定“对账不平允许结账”。"},
+        {"other figures",
+         "insert into GL_Kmye (gsdm, kjnd, kmdm, kmjf3, kmdf3) values (' ', '2001', '1502', 0, 90)",
+         "不平衡",
+         "本期业务发生额与账务系统记录发生额不平，结账被终止。请查明不平的原因后重新结账；"
+         "或在 功能→基础信息设置→账套参数 中选定“对账不平允许结账”。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.ledger) Sql(c.ledger);
+        dialogs_.ClearMessages();
+        dialogs_.Answer(vcl::mrYes);  // the check of the month's depreciation skipped
+        std::string label;
+        dialogs_.OnModal("FormDZResult", [&](vcl::TCustomForm& form) {
+            auto& result = dynamic_cast<TFormDZResult&>(form);
+            label = result.LabelResult->Caption();
+            result.BitBtn1->Click();
+        });
+        dialogs_.OnModal("FormClose_off", [](vcl::TCustomForm& form) {
+            auto& close = dynamic_cast<TFormClose_off&>(form);
+            for (int click = 1; click <= 4; ++click) close.BitBtnNext->Click();
+            EXPECT_EQ(close.Step(), 4);
+            EXPECT_FALSE(close.BitBtnNext->Enabled());
+            EXPECT_EQ(close.StepPrompt->Caption(), "结账被终止：请按提示处理后，重新进入月末结账。");
+            close.BitBtnExit->Click();
+        });
+        main.MenuItem("NYMJZ").Click();
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(Texts().back(), c.message);
+        EXPECT_EQ(Session().GszBusinessDate, "20010320");
+    }
+}
 
 // The run's window over four depreciating cards, W02 without an original value, and one card
 // of a state that does not depreciate: "终止" clicked while the engine's box is up ends the run

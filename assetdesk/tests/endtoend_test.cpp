@@ -172,7 +172,8 @@ TEST_F(EndToEnd, TwoOperatorsGetTheirOwnRights) {
     const Case cases[] = {
         // No report login is set, so the user reports cannot connect.
         {Admin,
-         {"基础数据表(UsersTables)没有建立，自定义帐表启动失败。",
+         {"没有设置自定义帐表的数据库登录，自定义帐表启动失败。请系统管理员为本账套建立报表登录，"
+          "并填写在客户端设置文件 RAved.ini 的 [UserReports] 节（Login 和 Password）中。",
           "对不起，您无权进行资产增加操作。"}},
         {Clerk,
          {"对不起，您没有编辑操作员的权限。", "对不起，你没有操作自定义帐表的权限。",

@@ -138,5 +138,31 @@ TEST_F(Options, RightsAndTheStartDateRule) {
     EXPECT_EQ(app_->MainForm()->FindMDIChild("选项"), nullptr);
 }
 
+// Books whose parameters nobody has confirmed yet (the row as the set's creation writes it,
+// its depreciation flag null) open the options window at the login of an operator who may
+// edit them; once OK has saved them, the next login opens nothing. A clerk without the right
+// gets no window and no message.
+class UnsetOptions : public AssetDeskFixture {};
+
+TEST_F(UnsetOptions, AreAskedAtTheLoginUntilSaved) {
+    Sql(std::string(VoucherTypes) + "update FA_Ztcs set jtzj=null\n" +
+        FunctionRightGrant(1, "(固资)帐套参数_定义"));
+    Login(Clerk);
+    EXPECT_EQ(app_->MainForm()->FindMDIChild("选项"), nullptr);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+
+    TMainForm& main = Login(Admin);
+    auto* form = dynamic_cast<TFormMainOption*>(main.FindMDIChild("选项"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->BitBtnOk->Enabled());
+    Press(form->BitBtnOk);
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select count(*) from FA_Ztcs where jtzj is null"), "0");
+
+    Login(Admin);
+    EXPECT_EQ(app_->MainForm()->FindMDIChild("选项"), nullptr);
+}
+
 }  // namespace
 }  // namespace assetdesk::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,25 @@ inline std::vector<std::string> PageTexts(common::TFormPrint& engine, int page) 
 // Closes the preview window a run left open.
 inline void ClosePreview(common::TFormPrint& engine) {
     if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm()) vcl::Free(preview);
+}
+
+// Previews the report and checks that every page of it shows each of the texts (the key
+// columns a wide report repeats); the number of pages.
+inline int ExpectOnEveryPage(common::TFormPrint& engine, const std::vector<std::string>& texts) {
+    ChoosePdfPrinter();
+    engine.Printer().SetPreviewFormModal(false);
+    engine.Preview();
+    int pages = 0;
+    for (int page = 1;; ++page) {
+        const std::vector<std::string> drawn = PageTexts(engine, page);
+        if (drawn.empty()) break;
+        ++pages;
+        for (const std::string& text : texts)
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end())
+                << text << " on page " << page;
+    }
+    ClosePreview(engine);
+    return pages;
 }
 
 // Prints the window's report into a PDF kept beside the pictures, and its first page as a

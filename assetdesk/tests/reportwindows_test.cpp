@@ -580,6 +580,8 @@ TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
     const std::vector<std::string> page = PrintToPdf(*ledger->FormPrint, "fa-report-zz-print");
     for (const char* text : {"固定资产总账", "年度", "月份", "原值", "借", "累计折旧", "二月", "总计", "250,000.00"})
         EXPECT_THAT(page, Contains(std::string(text))) << text;
+    // Every printed page starts with the months.
+    ExpectOnEveryPage(*ledger->FormPrint, {"月份", "二月", "总计"});
 
     rows.Last();
     ledger->SpeedItemjoin->Click();
@@ -907,6 +909,8 @@ TEST_F(ReportWindows, DepreciationRegisterAdjustsTheCurrentCard) {
     EXPECT_THAT(codes(), ElementsAre("Y01 100", "Y02 200", "Y03 300", "合计 600"));
     report->SetBounds(0, 0, 900, 400);
     testsupport::KeepPicture(*report, "fa-report-zjdjb.png");
+    // Wider than a sheet: every printed page starts with the code and the name of each card.
+    EXPECT_GT(ExpectOnEveryPage(*report->FormPrint, {"资产代码", "资产名称", "Y01", "Y03", "合计"}), 1);
 
     report->mwComboTreeDept->SetText("02");  // a typed code gets its name
     report->SpeedItemRefresh->Click();

@@ -447,6 +447,11 @@ TEST_F(ChangeRecordsVoucher, SeveralRecordsMakeOneVoucherAndLeaveTheWaitingList)
     EXPECT_EQ(Scalar("select pzzy + '/' + convert(varchar(20), pzje) from GL_PZML"),
               "固定资产(增减,原值变动,累计折旧变动)/10500");
     EXPECT_EQ(shown, "1 10,500.00 10,000.00");
+    // The value increase's debit has no credit: the voucher is stored as an erroneous one,
+    // which no one audits or posts before it is completed, and the operator is told.
+    EXPECT_EQ(Scalar("select shID from GL_PZML"), "-2");
+    EXPECT_THAT(Texts(), ::testing::Contains("凭证借贷不平衡或有分录没有科目，已作为错误凭证保存，"
+                                             "不能审核记账；请在凭证中补齐分录后保存。"));
     EXPECT_EQ(Scalar("select count(*) from FA_BDD where bzpz='1' and pzh='" + number +
                      "' and pzrq='20010320'"), "2");
     EXPECT_EQ(Scalar("select rtrim(pzh) + bzpz from FA_KP where gddm='A01'"), "记       11");
@@ -491,8 +496,9 @@ TEST_F(ChangeRecordsVoucher, AReductionBalancesAndADepreciationChangeHasItsLine)
     EXPECT_THAT(Lines(first), ElementsAre("1\t1501\t贷\t8000\t01", "2\t5701\t借\t2000\t01",
                                           "3\t1502\t借\t6000\t01"));
     EXPECT_EQ(Balance(first), "0");
-    EXPECT_EQ(Scalar("select pzzy + '/' + convert(varchar(20), pzje) from GL_PZML"),
-              "资产减少(变动单号:9)/8000");
+    EXPECT_EQ(Scalar("select pzzy + '/' + convert(varchar(20), pzje) + '/' + "
+                     "convert(varchar(20), shID) from GL_PZML"),
+              "资产减少(变动单号:9)/8000/-1");  // balanced: no error mark
     EXPECT_EQ(Scalar("select bzpz from FA_KP where gddm='A02'"), "1");
     Compile(d, {11});
     EXPECT_THAT(Lines(common::VoucherNumberText("记", 2)), ElementsAre("1\t1502\t借\t200\t02"));

@@ -86,6 +86,20 @@ bool Run(const common::TVoucherBatch& batch) {
     return batch.Run(common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer());
 }
 
+constexpr const char* UnbalancedVoucher =
+    "凭证借贷不平衡或有分录没有科目，已作为错误凭证保存，不能审核记账；请在凭证中补齐分录后保存。";
+
+// A voucher whose debits and credits differ, or with a line on no account, cannot be posted as
+// it stands.
+bool Unbalanced(const common::TVoucher& v) {
+    double debit = 0, credit = 0;
+    for (const common::TVoucherLine& line : v.Lines) {
+        if (Trimmed(line.Account).empty()) return true;
+        (line.Debit ? debit : credit) += line.Amount;
+    }
+    return std::fabs(debit - credit) > 0.005;
+}
+
 // The period, the number and the date checks every compilation starts with; false after the
 // message.
 bool PrepareVoucher(const std::string& date, const std::string& company,
@@ -675,7 +689,16 @@ std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std:
     common::TVoucher voucher = CompiledVoucher(key, date, summary, amount, nullptr);
     voucher.Lines = std::move(voucherLines);
     batch.AddVoucher(voucher);
-    if (Run(batch)) return key.Number;
+    // One that cannot balance is stored marked erroneous (shID -2) in the same transaction, for
+    // the operator to complete in the editor, whose save clears the mark.
+    const bool erroneous = Unbalanced(voucher);
+    if (erroneous)
+        batch.Add("update GL_PZML set shID=-2 where gsdm=" + Q(key.Company) + " and kjqj=" +
+                  Q(key.Period) + " and pzly=" + Q(key.Source) + " and pzh=" + Q(key.Number));
+    if (Run(batch)) {
+        if (erroneous) Show(UnbalancedVoucher, WarningMessage);
+        return key.Number;
+    }
     Show("编制凭证失败，请稍候重试。", ErrorMessage);
     return {};
 }

@@ -77,8 +77,9 @@ std::string WaitingChangeKindText(char type, bool putBack);
 // (an increase against the method account of its record, a reduction against the card's net
 // value and its accumulated depreciation, so that it balances; the value and depreciation
 // changes with their single line), the marks of the records and of the cards of increases and
-// reductions, and the header; all in one transaction. The voucher's number, or "" after the
-// message of the refusal or failure.
+// reductions, and the header; all in one transaction. A voucher whose debits and credits
+// differ, or with a line on no account, is stored marked erroneous (shID -2) and the operator
+// is told. The voucher's number, or "" after the message of the refusal or failure.
 std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std::string& company,
                                      const std::string& date);
 

@@ -35,11 +35,20 @@ TformSelectPZLX::TformSelectPZLX(vcl::TComponent* owner) : vcl::TForm(owner) {
         column->SetWidth(140);
     }
     DBGrid1->OnCellClick = [this](common::TColumn*) { RowClicked(); };
+    // A double click or Enter on a listed type takes it and confirms.
+    DBGrid1->OnDblClick = [this](vcl::TObject*) { RowChosen(); };
+    DBGrid1->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
+        if (key != vcl::VK_RETURN) return;
+        key = 0;
+        RowChosen();
+    };
     BitBtnOk = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOk", 136, 264, 84, 28, "确定");
+    BitBtnOk->SetDefault(true);
     BitBtnOk->OnClick = [this](vcl::TObject*) {
         if (!Edit1->Text().empty()) SetModalResult(vcl::mrOk);
     };
     BitBtnReturn = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnReturn", 228, 264, 84, 28, "返回");
+    BitBtnReturn->SetCancel(true);
     BitBtnReturn->SetModalResult(vcl::mrCancel);
     try {
         ClientDataSetPZLX.SetData(ClientDataSetPZLX.DataRequest(data::Variant(
@@ -59,11 +68,15 @@ void TformSelectPZLX::RowClicked() {
                    common::FieldText(ClientDataSetPZLX, "pzlxmc"));
 }
 
+void TformSelectPZLX::RowChosen() {
+    RowClicked();
+    BitBtnOk->Click();
+}
+
 std::string TformSelectPZLX::ChosenShortName() const {
-    const std::string text = Edit1->Text();
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string::npos) return {};
-    const std::string code = base::GbkLeft(common::Trimmed(text.substr(0, blank)), 4);
+    // A code typed alone is the code as well as one followed by its name.
+    const std::string text = common::Trimmed(Edit1->Text());
+    const std::string code = base::GbkLeft(common::Trimmed(text.substr(0, text.find(' '))), 4);
     if (code.empty()) return {};
     // The code's short name is the prefix; the preset type has equal code and short name.
     try {

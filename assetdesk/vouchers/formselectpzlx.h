@@ -17,9 +17,9 @@ public:
     explicit TformSelectPZLX(vcl::TComponent* owner);
     ~TformSelectPZLX() override;
 
-    // The short name of the type chosen in Edit1 (its code before the first blank, cut to four
-    // bytes, looked up); empty when the edit holds no code followed by a blank or the code is
-    // no type of the company.
+    // The short name of the type chosen in Edit1 (its code, alone or before the first blank,
+    // cut to four bytes, looked up); empty when the edit holds no code or the code is no type
+    // of the company.
     std::string ChosenShortName() const;
 
     data::TClientDataSet ClientDataSetPZLX;
@@ -30,6 +30,7 @@ public:
 
 private:
     void RowClicked();
+    void RowChosen();
 
     data::TDataSource source_;
 };

@@ -97,7 +97,7 @@ void TTHCustomDBGrid::DeleteCurrent() {
         return;
     bool many = selected_->Count() > 0;
     if (dbOptions_.Contains(dgConfirmDelete) &&
-        vcl::MessageDlg(many ? "Delete all selected records?" : "Delete record?",
+        vcl::MessageDlg(many ? "确定删除所有选中的记录吗？" : "确定删除当前记录吗？",
                         vcl::mtConfirmation, vcl::mbOKCancel, 0) != vcl::mrOk)
         return;
     if (many)

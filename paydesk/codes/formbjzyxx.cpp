@@ -571,8 +571,19 @@ bool TFormBJZYXX::RunChecks() {
         DateTimePickerDZRQ->SetDate(base::YmdToDate(s.gvYWRQ));
         return fail("到职日期不能大于当前业务日期，请重新输入。", DateTimePickerDZRQ);
     }
-    if (s.gvMSSQL && Trimmed(SMaskEditYSKM->Text()).empty())
-        return fail("预算科目不能为空，请输入。", SMaskEditYSKM);
+    if (s.gvMSSQL && Trimmed(SMaskEditYSKM->Text()).empty()) {
+        // A subject is asked for only where the ledger keeps budget subjects (codes of its
+        // auxiliary kind 4): on books without them there is none to give.
+        bool kept = false;
+        try {
+            kept = AnyRow("select fzdm from GL_Fzxzl where gsdm=" + Company() + " and lbdm='4'");
+        } catch (const base::Exception&) {
+            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
+            ShowMessageBox(ReadFailed, pmInformation);
+            return false;
+        }
+        if (kept) return fail("预算科目不能为空，请输入。", SMaskEditYSKM);
+    }
     if (Trimmed(SMaskEditBMDM->Text()).empty()) return fail("部门代码必须输入", SMaskEditBMDM);
     if (Trimmed(SMaskEditZYLX->Text()).empty())
         return fail("职员类型不能为空，请输入。", SMaskEditZYLX);

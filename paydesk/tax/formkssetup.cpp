@@ -96,9 +96,9 @@ void TFormKSsetup::Button_OKClick() {
     SetModalResult(vcl::mrOk);
 }
 
-void OpenTaxScopeSetup(const std::string& caller, std::vector<std::string>& runs) {
+bool OpenTaxScopeSetup(const std::string& caller, std::vector<std::string>& runs) {
     std::unique_ptr<TFormKSsetup, vcl::FreeDeleter> form(new TFormKSsetup(nullptr, caller, runs));
-    form->ShowModal();
+    return form->ShowModal() == vcl::mrOk;
 }
 
 void OpenWageEditorTaxScope() {
@@ -109,10 +109,13 @@ void OpenWageEditorTaxScope() {
     if (!editor) return;
     std::vector<std::string> runs;
     for (int run : editor->RunsToTax()) runs.push_back(std::to_string(run));
-    OpenTaxScopeSetup("FormGZBJ", runs);
+    const bool confirmed = OpenTaxScopeSetup("FormGZBJ", runs);
     std::vector<int> numbers;
     for (const std::string& run : runs) numbers.push_back(std::atoi(run.c_str()));
     editor->SetRunsToTax(std::move(numbers));
+    // The tax of the runs chosen goes into the pay at once: the run is calculated again, so
+    // the totals that deduct it (and the bank file written from them) hold the net pay.
+    if (confirmed) editor->Calculate();
 }
 
 }  // namespace paydesk

@@ -43,11 +43,11 @@ private:
 };
 
 // Shows the dialog for the caller ("FormSDS" the income-tax list, "FormGZBJ" the wage
-// editor), whose list of runs to tax it refills on 确定.
-void OpenTaxScopeSetup(const std::string& caller, std::vector<std::string>& runs);
+// editor), whose list of runs to tax it refills on 确定; true when 确定 closed it.
+bool OpenTaxScopeSetup(const std::string& caller, std::vector<std::string>& runs);
 
 // The wage editor's 扣税: the dialog for the open wage editor ("FormGZBJ"), whose runs to tax
-// it replaces on 确定; nothing without a wage editor.
+// it replaces on 确定, then calculates the run again; nothing without a wage editor.
 void OpenWageEditorTaxScope();
 
 }  // namespace paydesk

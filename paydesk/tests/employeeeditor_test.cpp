@@ -19,6 +19,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/formbjzyxx.h"
 #include "paydesk/codes/formjlbm.h"
+#include "paydesk/codes/formjlzglx.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "platform/base/datetime.h"
@@ -28,6 +29,7 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -406,6 +408,57 @@ TEST_F(EmployeeEditor, TheNameHoldsFortyBytes) {
         dialogs_.Answer(vcl::mrYes);
         e.SpeedButtonCancel->Click();
     });
+}
+
+// Books as the set's creation leaves them keep no budget subject in their ledger: the type and
+// the department typed into their windows, an employee is saved with the field left empty.
+class EmployeeOnNewBooks : public PayDeskFixture {};
+
+TEST_F(EmployeeOnNewBooks, IsSavedWithoutABudgetSubject) {
+    ScriptLogin(Admin);
+    ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    ASSERT_EQ(Scalar("select count(*) from GL_Fzxzl"), "0");
+    testsupport::Press(&app_->MainForm()->MenuItem("NRYLBSZ"));
+    auto* types = dynamic_cast<TFormJLZGLX*>(app_->MainForm()->FindMDIChild("职员类型设置"));
+    ASSERT_NE(types, nullptr);
+    types->SpeedItem("SpeedItemAdd").Click();
+    types->EditLXDM->SimulateTyping("1");
+    types->EditLXMC->SimulateTyping("在编");
+    types->SpeedItem("SpeedItemSave").Click();
+    types->SpeedItem("SpeedItemCancel").Click();
+
+    testsupport::Press(&app_->MainForm()->MenuItem("NJLBM"));
+    auto* host = dynamic_cast<TFormJLBM*>(app_->MainForm()->FindMDIChild("部门设置"));
+    ASSERT_NE(host, nullptr);
+    testsupport::Press(&host->MenuItem("NAddDept"));
+    host->EditBMDM->SimulateTyping("01");
+    host->EditBMMC->SimulateTyping("行政部");
+    testsupport::Press(host->BitBtnOk);
+    testsupport::Press(host->BitBtnCancel);
+    EXPECT_EQ(Scalar("select rtrim(bmdm) + '|' + rtrim(bmmc) from PubBmxx"), "01|行政部");
+    ASSERT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+
+    dialogs_.OnModal("FormBJZYXX", [](vcl::TCustomForm& form) {
+        auto& e = dynamic_cast<TFormBJZYXX&>(form);
+        e.EditZYDM->SimulateTyping("A1");
+        e.EditZYXM->SimulateTyping("甲");
+        // The department chosen in the tree comes filled in.
+        EXPECT_EQ(e.SMaskEditBMDM->Text(), "01 行政部");
+        e.SMaskEditZYLX->SimulateTyping("1");
+        e.SMaskEditGZLB->SimulateTyping("01");
+        e.ComboBoxXL->SetText("大学");
+        e.WEditSFZHM->SimulateTyping("110101199001011234");
+        e.DateTimePickerDZRQ->SetDate(base::YmdToDate("20010301"));
+        EXPECT_EQ(e.SMaskEditYSKM->Text(), "");
+        testsupport::Press(e.SpeedButtonOk);
+        EXPECT_FALSE(e.Adding());
+        e.SetModalResult(vcl::mrCancel);
+    });
+    testsupport::Press(&host->MenuItem("NAddZY"));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select rtrim(zydm) + '|' + rtrim(bmmc) + '|' + rtrim(lxmc) + '|' + "
+                     "rtrim(yskmdm) from GZ_Zyxx"),
+              "A1|行政部|在编|");
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NHZLBGZTJ", "对话框 FormFfndCSTj", "对不起，您没有查阅集团公司类别工资统计表的权限。"},
         {"NGZHZBDB", "对话框 FormGZHZBDBTJ", "对不起，您没有查阅工资汇总变动表的权限。"},
         {"NZYXXBD", "窗口 职员信息变动情况表", NoModule},
-        // Without the report login kept in GZsys.ini the designer cannot probe its tables.
-        {"NCustomTable", "基础数据表(GZ_Tables)没有建立，自定义帐表启动失败。", "对不起，您没有查询自定义账表的权限。"},
+        // Without the report login kept in GZsys.ini the designer says where to set it.
+        {"NCustomTable", "没有设置自定义帐表的数据库登录，自定义帐表启动失败。请系统管理员为本账套建立报表登录，并填写在客户端设置文件 GZsys.ini 的 [UserReports] 节（Login 和 Password）中。", "对不起，您没有查询自定义账表的权限。"},
         // The group commands wait for a group set.
         {"Nsdgs", "H", "H"},
         {"Ngszl", "H", "H"},

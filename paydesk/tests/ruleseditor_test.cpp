@@ -15,6 +15,7 @@
 #include "paydeskfixture.h"
 #include "platform/vcl/application.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -247,6 +248,55 @@ TEST_F(RulesEditor, RulesAreWrittenWithTheCalculationOrder) {
     // Every listed item has a position now.
     EXPECT_EQ(Scalar("select count(*) from GZ_Ysgzx where lbdm = '01' and gzdm > 11 and jssx = 0"),
               "0");
+}
+
+// A formula naming an item the category lacks, or an item without its brackets, is refused
+// by OK with the item and the name, its item chosen and nothing written; corrected, it is saved.
+TEST_F(RulesEditor, AFormulaWithAnUnknownNameIsRefusedByOk) {
+    RunOpener("OpenCalculationRules", "工资项公式设置");
+    auto* form = dynamic_cast<TfrmRules*>(app_->MainForm()->FindMDIChild("工资项计算规则"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    const struct {
+        const char* formula;
+        const char* message;  // null: saved
+    } cases[] = {
+        {"[基本工资]+[绩效]",
+         "工资项“奖金”的公式中的“绩效”不是本工资类别的工资项（工资项写在方括号中，如[基本工资]），"
+         "请改正后再保存。"},
+        {"基本工资*0.2",
+         "工资项“奖金”的公式中的“基本工资”不是本工资类别的工资项（工资项写在方括号中，如[基本工资]），"
+         "请改正后再保存。"},
+        {"[基本工资]*0.2", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        form->ListBoxItems->SetItemIndex(form->ListBoxItems->Items().IndexOf("奖金"));
+        form->ListBoxItems->Click();
+        if (form->ListBoxRules->Items().Count() > 0) {
+            form->ListBoxRules->SetItemIndex(0);
+            form->ListBoxRules->Click();
+            testsupport::Press(form->ButtonRemove);
+        }
+        dialogs_.OnModal("FormAddRule", [&c](vcl::TCustomForm& f) {
+            auto& d = dynamic_cast<TFormAddRule&>(f);
+            d.MemoResult->SetText(c.formula);
+            testsupport::Press(d.ButtonOK);
+        });
+        testsupport::Press(form->ButtonAdd);
+        // Another item is chosen when OK is pressed.
+        form->ListBoxItems->SetItemIndex(0);
+        form->ListBoxItems->Click();
+        dialogs_.ClearMessages();
+        testsupport::Press(form->ButtonOK);
+        vcl::Application->ProcessMessages();
+        if (!c.message) break;
+        EXPECT_THAT(Texts(), ElementsAre(c.message));
+        EXPECT_EQ(form->LabelHint->Caption(), "奖金");
+        EXPECT_EQ(Scalar("select rtrim(gs) from GZ_Ysgzx where lbdm = '01' and name = '奖金'"), "");
+    }
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select rtrim(gs) from GZ_Ysgzx where lbdm = '01' and name = '奖金'"),
+              "[基本工资]*0.2");
 }
 
 TEST_F(RulesEditor, TheRuleDialogPicture) {

@@ -27,6 +27,7 @@
 #include "platform/data/fields.h"
 #include "platform/vcl/application.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -351,6 +352,81 @@ TEST_F(WageEditor, FindAndDisplayOrder) {
 
 // 扣税 opens the withholding scope for the editor: the runs left on the right on 确定 become the
 // runs the calculation taxes; 退出 keeps them.
+// The grid's rows are the run's employees: Down on the last row while editing adds no blank
+// one, Ctrl+Del deletes none, and neither asks or tells anything.
+TEST_F(WageEditor, TheGridNeitherAddsNorDeletesEmployees) {
+    testsupport::Press(&form_->MenuItem("NModify"));
+    common::TTHDBGrid& grid = *form_->THDBGridGZBJ;
+    Rows().Last();
+    const int count = Rows().RecordCount();
+    grid.SimulateKeyDown(vcl::VK_DOWN);
+    grid.SimulateKeyDown(vcl::VK_DOWN);
+    EXPECT_EQ(Rows().RecordCount(), count);
+    EXPECT_NE(Rows().State(), data::dsInsert);
+    grid.SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
+    EXPECT_EQ(Rows().RecordCount(), count);
+    testsupport::Press(&form_->MenuItem("NSave"));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select count(*) from GZ_Gz where ffcs = 2"), std::to_string(count));
+}
+
+// Enter in the grid takes the amount typed and goes on to the next item of the row.
+TEST_F(WageEditor, EnterMovesToTheNextItem) {
+    testsupport::Press(&form_->MenuItem("NModify"));
+    common::TTHDBGrid& g = *form_->THDBGridGZBJ;
+    Go("A1");
+    int col = -1;
+    for (int i = 0; i < g.Columns().Count(); ++i)
+        if (g.Columns().Items(i)->FieldName() == "jbgz") col = i + g.IndicatorOffset();
+    ASSERT_GE(col, 0);
+    g.SetFocus();
+    g.SetCol(col);
+    g.SimulateKeyDown(vcl::VK_F2);
+    ASSERT_NE(g.InplaceEditor(), nullptr);
+    g.InplaceEditor()->SetText("");
+    g.InplaceEditor()->SimulateTyping("1500");
+    g.InplaceEditor()->SimulateKeyDown(vcl::VK_RETURN);
+    EXPECT_EQ(g.Col(), col + 1);
+    EXPECT_EQ(Rows().FieldByName("jbgz").AsFloat(), 1500);
+    EXPECT_EQ(base::Trimmed(Rows().FieldByName("zydm").AsString()), "A1");  // the same employee
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
+// The tax of the runs chosen under 扣税 goes into the pay at once: the run is calculated again,
+// so 扣款合计 holds the tax and 实发合计 the net pay before anyone presses 计算.
+TEST_F(WageEditor, TheTaxChosenGoesIntoTheNetPayAtOnce) {
+    Sql("update GZ_Month set ksbz = '1' where lbdm = '01'\n"
+        "delete GZ_Grsds\n"
+        "insert into GZ_Grsds (gsdm, jc, xx, sx, js, fjf, sl, kcs) values (' ', 1, 0, NULL, 800, "
+        "0, 10, 0)\n"
+        "update GZ_Ysgzx set gs = '[个人所得税]', jssx = 2 where lbdm = '01' and FieldName = 'kkhj'\n"
+        "update GZ_Ysgzx set jssx = 3 where lbdm = '01' and FieldName = 'sfhj'");
+    Session().gvKSBZ = true;
+    // No run to tax: the run is calculated without tax.
+    dialogs_.OnModal("FormKSsetup", [](vcl::TCustomForm& form) {
+        auto& scope = dynamic_cast<TFormKSsetup&>(form);
+        testsupport::Press(scope.SpeedButton_AlltoAll);
+        testsupport::Press(scope.Button_OK);
+    });
+    testsupport::Press(&form_->MenuItem("NTax"));
+    EXPECT_EQ(Stored("sfhj", "A1"), "1000.00");
+    EXPECT_EQ(Stored("grsds", "A1"), "0.00");
+    // The open run chosen: its tax is withheld from the net pay.
+    dialogs_.OnModal("FormKSsetup", [](vcl::TCustomForm& form) {
+        testsupport::Press(dynamic_cast<TFormKSsetup&>(form).Button_OK);
+    });
+    testsupport::Press(&form_->MenuItem("NTax"));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    for (const Employee& e : Staff) {
+        SCOPED_TRACE(e.zydm);
+        const int tax = (e.jbgz - 800) / 10;
+        EXPECT_EQ(Stored("grsds", e.zydm), std::to_string(tax) + ".00");
+        EXPECT_EQ(Stored("kkhj", e.zydm), std::to_string(tax) + ".00");
+        EXPECT_EQ(Stored("sfhj", e.zydm), std::to_string(e.jbgz - tax) + ".00");
+    }
+    EXPECT_TRUE(form_->Saved());
+}
+
 TEST_F(WageEditor, TheTaxCommandChoosesTheRunsToTax) {
     Sql("insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, "
         "ffcs, jbgz) values (' ', '2001', '01', '普通工资类别', '01', '行政部', '1', '干部', 'A1', "

@@ -119,6 +119,15 @@ TFormGZBJ::TFormGZBJ(vcl::TComponent* owner) : vcl::TForm(owner) {
     THDBGridGZBJ->SetAlign(vcl::alClient);
     THDBGridGZBJ->SetPopupMenu(PopupMenu1);
     THDBGridGZBJ->OnDblClick = [this](vcl::TObject*) { PageEdit(); };
+    // The rows are the run's employees: the grid neither adds a blank one (Down on the last
+    // row) nor deletes one (Ctrl+Del); the employees are kept in the departments window.
+    common::TDBGridOptions gridOptions = THDBGridGZBJ->Options();
+    gridOptions.Exclude(common::dgConfirmDelete);
+    THDBGridGZBJ->SetOptions(gridOptions);
+    // Enter takes the typed amount and goes on to the next item, as Tab does.
+    THDBGridGZBJ->SetAutoNext(true);
+    ClientDataSetGZBJ.BeforeInsert = [](data::TDataSet*) { throw base::EAbort(""); };
+    ClientDataSetGZBJ.BeforeDelete = [](data::TDataSet*) { throw base::EAbort(""); };
     bool showZero = false;
     ReadSysIniBool("OPTIONS", "IsGZBJShowZeo", showZero);
     if (showZero)

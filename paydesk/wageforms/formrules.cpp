@@ -6,6 +6,7 @@
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/wageforms/formaddrule.h"
+#include "paydesk/wages/formulatranslation.h"
 #include "paydesk/wages/rulestatements.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
@@ -239,11 +240,48 @@ void TfrmRules::MoveItem(int distance) {
     ListBoxItems->SetItemIndex(other);
 }
 
+bool TfrmRules::FormulasReadable() {
+    const TPaySession& s = Session();
+    std::vector<wages::TWageItem> items;
+    try {
+        data::TClientDataSet& rows = TDataModuleClient::Select(
+            TDataModuleClient::Instance().ClientDataSetSelectPUB,
+            "select gzdm, name from GZ_Ysgzx where gsdm = " + base::QuotedStr(s.gvGSDM) +
+                " and lbdm = " + base::QuotedStr(s.gvLBDM));
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            wages::TWageItem item;
+            item.gzdm = rows.FieldByName("gzdm").AsInteger();
+            item.name = Trimmed(rows.FieldByName("name").AsString());
+            items.push_back(item);
+        }
+        rows.Close();
+    } catch (const base::Exception& e) {
+        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
+        ShowMessageBox(e.Message(), pmError);
+        return false;
+    }
+    for (ClientDataSetGZX.First(); !ClientDataSetGZX.Eof(); ClientDataSetGZX.Next()) {
+        const std::string unknown =
+            wages::UnknownFormulaName(ClientDataSetGZX.FieldByName("gs").AsString(), items);
+        if (unknown.empty()) continue;
+        const std::string item = Trimmed(ClientDataSetGZX.FieldByName("name").AsString());
+        ListBoxItems->SetItemIndex(ListBoxItems->Items().IndexOf(item));
+        ItemChosen();
+        ShowMessageBox("工资项“" + item + "”的公式中的“" + unknown +
+                           "”不是本工资类别的工资项（工资项写在方括号中，如[基本工资]），"
+                           "请改正后再保存。",
+                       pmWarning);
+        return false;
+    }
+    return true;
+}
+
 void TfrmRules::OKClick() {
     if (!Session().Right(EditRight)) {
         ShowMessageBox(NoEditRight, pmInformation);
         return;
     }
+    if (!FormulasReadable()) return;
     const std::vector<std::string> names = ItemNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         LocateItem(names[i]);

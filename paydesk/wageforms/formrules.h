@@ -43,6 +43,9 @@ public:
 
 private:
     void LocateItem(const std::string& name);
+    // Every item's formula names only items and record fields; else the first item whose
+    // formula does not is chosen, a message names it and the name, and false is returned.
+    bool FormulasReadable();
     void RebuildFormula();
     std::vector<std::string> ItemNames() const;
     // Runs the rule dialog over a display text; false when it was cancelled.

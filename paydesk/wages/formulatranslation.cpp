@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "common/formula/parser.h"
 #include "paydesk/wages/formulatokens.h"
@@ -42,17 +43,24 @@ const TWageItem* FindItem(const std::vector<TWageItem>& items, const std::string
     return nullptr;
 }
 
+// The names a formula reads of the pay rows' own columns, and of the employee's record.
+struct TRowName {
+    const char* name;
+    const char* column;
+};
+constexpr TRowName RowNames[] = {
+    {"部门", "bmmc"}, {"职员类型", "lxmc"}, {"职员代码", "zydm"}, {"职员姓名", "zyxm"}};
+const std::pair<const char*, std::string TEmployeeRecord::*> RecordFields[] = {
+    {"职务", &TEmployeeRecord::zw}, {"职称", &TEmployeeRecord::zc},
+    {"学历", &TEmployeeRecord::xl}, {"民族", &TEmployeeRecord::mz},
+    {"到职日期", &TEmployeeRecord::dzrq}, {"性别", &TEmployeeRecord::xb}};
+constexpr const char* RecordYears = "工龄";
+
 TNameBinding BindName(const std::string& name, const std::vector<TWageItem>& items,
                       const TWageRows& rows) {
     using Kind = TNameBinding::Kind;
-    struct RowName {
-        const char* name;
-        const char* column;
-    };
-    static const RowName rowNames[] = {
-        {"部门", "bmmc"}, {"职员类型", "lxmc"}, {"职员代码", "zydm"}, {"职员姓名", "zyxm"}};
     TNameBinding b;
-    for (const RowName& r : rowNames)
+    for (const TRowName& r : RowNames)
         if (name == r.name) {
             b.kind = Kind::RowColumn;
             b.column = rows.ColumnIndex(r.column);
@@ -64,18 +72,23 @@ TNameBinding BindName(const std::string& name, const std::vector<TWageItem>& ite
         b.quoted = item->fieldType == "C" || item->fieldType == "D";
         return b;
     }
-    const std::pair<const char*, std::string TEmployeeRecord::*> fields[] = {
-        {"职务", &TEmployeeRecord::zw}, {"职称", &TEmployeeRecord::zc},
-        {"学历", &TEmployeeRecord::xl}, {"民族", &TEmployeeRecord::mz},
-        {"到职日期", &TEmployeeRecord::dzrq}, {"性别", &TEmployeeRecord::xb}};
-    for (const auto& [fieldName, field] : fields)
+    for (const auto& [fieldName, field] : RecordFields)
         if (name == fieldName) {
             b.kind = Kind::RecordText;
             b.text = field;
             return b;
         }
-    if (name == "工龄") b.kind = Kind::RecordNumber;
+    if (name == RecordYears) b.kind = Kind::RecordNumber;
     return b;
+}
+
+bool IsKnownName(const std::string& name, const std::vector<TWageItem>& items) {
+    if (FindItem(items, name) || name == RecordYears) return true;
+    for (const TRowName& r : RowNames)
+        if (name == r.name) return true;
+    for (const auto& field : RecordFields)
+        if (name == field.first) return true;
+    return false;
 }
 
 // A call of a payroll function: the name token, "(" and the tokens up to the first ")".
@@ -157,6 +170,20 @@ TCompiledStatement CompileStatement(const std::string& statement,
         if (compiled.tokens[i].kind == TTokenKind::Bracket)
             compiled.bindings[i] = BindName(compiled.tokens[i].text, items, rows);
     return compiled;
+}
+
+std::string UnknownFormulaName(const std::string& formula, const std::vector<TWageItem>& items) {
+    for (const std::string& statement : SplitStatements(formula)) {
+        const TFormulaTokens tokens = TokenizeFormula(statement);
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const TFormulaToken& t = tokens[i];
+            if (t.kind == TTokenKind::Bracket && !IsKnownName(t.text, items)) return t.text;
+            const bool called = i + 1 < tokens.size() && tokens[i + 1].text == "(";
+            if (t.kind == TTokenKind::Identifier && !called && FindItem(items, t.text))
+                return t.text;
+        }
+    }
+    return {};
 }
 
 TTranslation TranslateFormula(const std::string& statement, const TFormulaContext& c,

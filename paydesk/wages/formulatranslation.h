@@ -56,6 +56,11 @@ struct TTranslation {
     std::string error;
 };
 
+// The first name of a formula that no calculation can read: a bracketed name that is neither
+// an item of the category nor a field of the employee's record, or an item's name written
+// without its brackets; empty when every name is known.
+std::string UnknownFormulaName(const std::string& formula, const std::vector<TWageItem>& items);
+
 TTranslation TranslateFormula(const std::string& statement, const TFormulaContext& context,
                               const std::string& zydm, const std::string& itemName);
 

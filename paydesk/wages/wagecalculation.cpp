@@ -58,6 +58,28 @@ void StoreResult(TWageRows& rows, std::size_t row, const TCompiledItem& compiled
             base::Format("计算职工%s工资项%s时产生负数:\r\n%s", zydm, item.name, e.AsString()));
 }
 
+// Why a statement could not be calculated, in the operator's words; `parsed` when the
+// statement was read and its values failed.
+std::string FailureReason(const base::Exception& e, bool parsed) {
+    if (dynamic_cast<const base::EZeroDivide*>(&e) || dynamic_cast<const base::EDivByZero*>(&e))
+        return "除数为零。";
+    if (dynamic_cast<const base::EOverflow*>(&e) || dynamic_cast<const base::EIntOverflow*>(&e))
+        return "计算结果超出了工资项能存放的范围。";
+    if (dynamic_cast<const base::EInvalidOp*>(&e)) return "运算无意义（如负数开方）。";
+    if (dynamic_cast<const base::EConvertError*>(&e))
+        return "计算结果不能存入这个工资项（类型或大小不符）。";
+    if (dynamic_cast<const base::EDatabaseError*>(&e)) return "工资数据中没有这个工资项的列。";
+    if (parsed) return "公式中的值不能这样计算（如把文字当作数字）。";
+    return "公式的写法不对（如括号不配对、工资项没有写在方括号中或函数名写错），请在工资项公式设置中改正。";
+}
+
+std::string CalculationError(const std::string& zydm, const TWageItem& item,
+                             const std::string& statement, const base::Exception& e,
+                             bool parsed) {
+    return base::Format("计算职工%s工资项%s时发生错误:\r\n%s", zydm, item.name, statement) +
+           "\r\n原因：" + FailureReason(e, parsed);
+}
+
 void CalculateItem(TWageRows& rows, std::size_t row, const TCompiledItem& compiled,
                    const TFormulaContext& context, const std::string& zydm,
                    std::vector<std::string>& errors) {
@@ -67,9 +89,10 @@ void CalculateItem(TWageRows& rows, std::size_t row, const TCompiledItem& compil
         if (const common::formula::TExpression* tree = compiled.trees[k]->Bind(context)) {
             try {
                 StoreResult(rows, row, compiled, *tree, zydm, errors);
-            } catch (const base::Exception&) {
-                errors.push_back(base::Format("计算职工%s工资项%s时发生错误:\r\n%s", zydm, item.name,
-                                              TranslateCompiled(statement, context, zydm, item.name).text));
+            } catch (const base::Exception& e) {
+                errors.push_back(CalculationError(
+                    zydm, item, TranslateCompiled(statement, context, zydm, item.name).text, e,
+                    true));
             }
             continue;
         }
@@ -79,14 +102,15 @@ void CalculateItem(TWageRows& rows, std::size_t row, const TCompiledItem& compil
             continue;
         }
         if (t.text.empty()) continue;
+        bool parsed = false;
         try {
             std::unique_ptr<common::formula::TExpression> e =
                 common::formula::ParseExpression(t.text);
+            parsed = e != nullptr;
             if (!e) throw common::formula::EExpression("empty statement");
             StoreResult(rows, row, compiled, *e, zydm, errors);
-        } catch (const base::Exception&) {
-            errors.push_back(
-                base::Format("计算职工%s工资项%s时发生错误:\r\n%s", zydm, item.name, t.text));
+        } catch (const base::Exception& e) {
+            errors.push_back(CalculationError(zydm, item, t.text, e, parsed));
         }
     }
 }

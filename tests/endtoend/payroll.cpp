@@ -210,12 +210,8 @@ void BothCycles::KeepPayrollCodes() {
 }
 
 // Thirty employees typed into the employee editor of the departments window, one after
-// another. Budget subjects are the general ledger's (no program of the suite keeps them), so
-// the ledger's one is written as the ledger would before the clerk picks it.
+// another. The new books' ledger keeps no budget subjects, so none is asked for.
 void BothCycles::EnterEmployees() {
-    Sa("zw0001", "insert GL_Fzxlb(lbdm, gsdm, lbmc, lbfj) values('4', ' ', '预算科目', '3-2')\n"
-                 "insert GL_Fzxzl(lbdm, fzdm, gsdm, fzmc, zjm, syzt, f1, f2, bz) "
-                 "values('4', '101', ' ', '工资福利支出', 'GZFLZC', '0', '', '', '')");
     const auto assets = FixedAssetBooks();
     std::string steps = "idle\n"
                         "  menu 功能/基础资料/部门职员信息设置\n"
@@ -228,7 +224,6 @@ void BothCycles::EnterEmployees() {
         first = false;
         steps += "  set EditZYDM " + e.code + "\n"
                  "  set EditZYXM " + e.name + "\n"
-                 "  focus SMaskEditYSKM\n  type 101\n"
                  "  focus SMaskEditBMDM\n  type " + e.department + "\n"
                  "  focus SMaskEditZYLX\n  type " + e.type + "\n"
                  "  focus SMaskEditGZLB\n  type 01\n"
@@ -249,7 +244,7 @@ void BothCycles::EnterEmployees() {
     std::vector<std::string> expected;
     for (const TEmployee& e : Employees())
         expected.push_back(e.code + "\t" + e.name + "\t" + e.department + "\t" + e.type + "\t01\t" +
-                           e.account + "\t" + e.idNumber + "\t101");
+                           e.account + "\t" + e.idNumber + "\t");
     EXPECT_EQ(Rows("zw0001", "select rtrim(zydm), rtrim(zyxm), rtrim(bmdm), rtrim(lxdm), "
                              "rtrim(dfyhdm), rtrim(grzh), rtrim(sfzh), rtrim(yskmdm) "
                              "from GZ_Zyxx order by zydm"),

@@ -218,7 +218,10 @@ void BothCycles::CompileTheChangeVouchers() {
                                 "  click SpeedItemExit\n");
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
-    EXPECT_THAT(Messages(desk.err), ::testing::IsEmpty());
+    // The lines without an account make it an erroneous voucher, and the clerk is told.
+    EXPECT_THAT(Messages(desk.err),
+                ElementsAre("凭证借贷不平衡或有分录没有科目，已作为错误凭证保存，不能审核记账；"
+                            "请在凭证中补齐分录后保存。"));
     const std::string month = Scalar("zw0001", "select substring(rq, 1, 6) from FA_rq");
     // One line per record: an addition's debit on the asset account and its credit on the
     // increase way's account, which the preset way leaves for the clerk to fill in; the
@@ -231,10 +234,10 @@ void BothCycles::CompileTheChangeVouchers() {
                             "4\t资产增加(变动单号:2)\t\t贷\t240000.00\t03",
                             "5\t原值增加(变动单号:3)\t161\t借\t30000.00\t03"));
     EXPECT_EQ(Scalar("zw0001", "select count(*) from GL_Pzml"), std::to_string(std::stoi(vouchersBefore) + 1));
-    EXPECT_EQ(Rows("zw0001", "select pzly, rtrim(pzzy), convert(decimal(18, 2), pzje), rtrim(sr) "
-                             "from GL_Pzml where kjqj = '" + month + "'"),
+    EXPECT_EQ(Rows("zw0001", "select pzly, rtrim(pzzy), convert(decimal(18, 2), pzje), rtrim(sr), "
+                             "shID from GL_Pzml where kjqj = '" + month + "'"),
               std::vector<std::string>{"FA\t固定资产(增减,原值变动,累计折旧变动)\t279600.00\t" +
-                                       std::string(Clerk)});
+                                       std::string(Clerk) + "\t-2"});
     // The three records carry the voucher's number; the transfer and the usage change none.
     const std::string voucher = Scalar("zw0001", "select rtrim(pzh) from GL_Pzml where kjqj = '" + month + "'");
     auto changes = changesBefore;
@@ -385,13 +388,15 @@ void BothCycles::PrintTheLedgers(const std::string& year) {
         EXPECT_THAT(fonts.out, HasSubstr("CJKsc"));
         EXPECT_THAT(fonts.out, Not(HasSubstr("CJKjp")));
         // The ledger's five rows take one row page; its columns, wider than a portrait
-        // sheet, two column pages, each numbered as the row page and its column page.
+        // sheet, three column pages, each numbered as the row page and its column page and
+        // each starting with the months.
         if (std::string(name) == "ledger") {
-            EXPECT_THAT(info.out, ::testing::ContainsRegex("Pages: +2\n"));
-            for (const char* page : {"1", "2"}) {
+            EXPECT_THAT(info.out, ::testing::ContainsRegex("Pages: +3\n"));
+            for (const char* page : {"1", "2", "3"}) {
                 const auto one = testsupport::RunProgram(
                     {Tool("pdftotext"), "-f", page, "-l", page, pdf, "-"}, programs_.Folder());
-                EXPECT_THAT(one.out, HasSubstr(std::string("第 1-") + page + " 页 共 2页"));
+                EXPECT_THAT(one.out, HasSubstr(std::string("第 1-") + page + " 页 共 3页"));
+                EXPECT_THAT(one.out, HasSubstr("月份"));
             }
         }
         // The first page as a picture, for whoever looks.

@@ -76,6 +76,8 @@ TFormGdzcZz::TFormGdzcZz(vcl::TComponent* owner)
     AddFilterColumn("ljzjy", "累计折旧.余", 100, true);
     AddFilterColumn("jz", "净值", 100, true);
     Filter->BuildGridColumns();
+    // The month stays at the left, on the screen and on every printed page.
+    DBGrid->SetFixedCols(DBGrid->IndicatorOffset() + 1);
     DBGrid->OnDblClick = [this](vcl::TObject*) { JoinClick(); };
     Labelyear->SetCaption("年度");
     BindYearKeys(*SpinEditYear);

@@ -110,6 +110,8 @@ TFormZjdjb::TFormZjdjb(vcl::TComponent* owner)
     AddFilterColumn("ygzl", "本期工作量", 80, true);
     AddFilterColumn("Ljgzl", "累计工作量", 100, true);
     Filter->BuildGridColumns();
+    // The code and the name stay at the left, on the screen and on every printed page.
+    DBGrid->SetFixedCols(DBGrid->IndicatorOffset() + 2);
     OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == vcl::VK_F9) AdjustCurrentRow();
     };

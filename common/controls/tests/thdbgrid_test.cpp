@@ -334,7 +334,7 @@ TEST_F(DBGridTest, RowDeletedAfterTheConfirmation) {
     grid->SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
     EXPECT_EQ(dataSet.RecordCount(), 2);
     ASSERT_EQ(dialogs.Messages().size(), 2u);
-    EXPECT_EQ(dialogs.Messages()[1].Text, "Delete record?");
+    EXPECT_EQ(dialogs.Messages()[1].Text, "确定删除当前记录吗？");
     grid->SetReadOnly(true);
     grid->SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
     EXPECT_EQ(dialogs.Messages().size(), 2u);
@@ -417,7 +417,7 @@ TEST_F(DBGridTest, ShiftArrowsExtendAndShrinkTheSelection) {
     grid->SimulateKeyDown(vcl::VK_UP, {vcl::ssShift});
     grid->SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
     ASSERT_FALSE(dialogs.Messages().empty());
-    EXPECT_EQ(dialogs.Messages().back().Text, "Delete all selected records?");
+    EXPECT_EQ(dialogs.Messages().back().Text, "确定删除所有选中的记录吗？");
     EXPECT_EQ(dataSet.RecordCount(), 1);
 }
 

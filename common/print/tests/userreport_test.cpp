@@ -293,11 +293,17 @@ TEST_F(UserReports, TheEntryProbesItsTablesAndListsTheCompanysReports) {
         {"no Reports table", "drop table Reports", "zdy-secret",
          "基础数据表(Reports)没有建立，自定义帐表启动失败。"},
         {"no connection", "", "wrong", "基础数据表(UsersTables)没有建立，自定义帐表启动失败。"},
+        {"no report login", "", nullptr,
+         "没有设置自定义帐表的数据库登录，自定义帐表启动失败。请系统管理员为本账套建立报表登录，"
+         "并填写在客户端设置文件 RAved.ini 的 [UserReports] 节（Login 和 Password）中。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         if (*c.Setup) Ok(c.Setup);
-        entry.PassWord = c.Password;
+        if (c.Password)
+            entry.PassWord = c.Password;
+        else
+            entry.UserName.clear();
         dialogs.ClearMessages();
         EXPECT_FALSE(entry.Connect());
         ASSERT_EQ(dialogs.Messages().size(), 1u);

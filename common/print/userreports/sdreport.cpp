@@ -25,6 +25,14 @@ std::string DesignerText(const std::string& text, const std::string& value) {
     return out;
 }
 
+// The reports connect with a login of their own, which no window sets: the system's settings
+// file names it.
+std::string NoReportLoginText(const std::string& system) {
+    return std::string("没有设置自定义帐表的数据库登录，自定义帐表启动失败。请系统管理员为本账套建立报表登录，"
+                       "并填写在客户端设置文件 ") +
+           (system == "GZ" ? "GZsys.ini" : "RAved.ini") + " 的 [UserReports] 节（Login 和 Password）中。";
+}
+
 TSDReport* CurrentSDReport() {
     return current;
 }
@@ -45,6 +53,10 @@ void TSDReport::Execute() {
 }
 
 std::unique_ptr<TUserReportConnection> TSDReport::Connect() const {
+    if (base::Trim(UserName).empty()) {
+        vcl::MessageDlg(NoReportLoginText(SysName), vcl::mtError, {vcl::mbOK}, 0);
+        return nullptr;
+    }
     auto connection = std::make_unique<TUserReportConnection>();
     try {
         connection->Open(DatabaseName, UserName, PassWord);

@@ -161,5 +161,28 @@ TEST(FormulaStatements, BlanksGoAndStatementsSplitOutsideQuotes) {
     EXPECT_EQ(FormatFormulaNumber(0.1), "0.1");
 }
 
+// The names a formula may hold, checked before it is saved: the first one no calculation can
+// read is named as written.
+TEST(FormulaNames, TheFirstUnreadableNameIsNamed) {
+    std::vector<TWageItem> items(3);
+    items[0].name = "基本工资";
+    items[1].name = "奖金";
+    items[2].name = "应发合计";
+    const struct {
+        const char* formula;
+        const char* unknown;
+    } cases[] = {
+        {"[基本工资]*0.2+[奖金]", ""},
+        {"if([部门]='行政部',[奖金]+100,[奖金]);[工龄]*10", ""},
+        {"[学历]+[职员代码]", ""},
+        {"round([基本工资]/3,2)", ""},
+        {"'[不是名字]'", ""},
+        {"[基本工资]+[绩效]", "绩效"},
+        {"基本工资*0.2", "基本工资"},
+        {"[奖金];[奖金]+应发合计", "应发合计"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnknownFormulaName(c.formula, items), c.unknown) << c.formula;
+}
+
 }  // namespace
 }  // namespace paydesk::wages

@@ -68,7 +68,7 @@ TEST_F(CalculationTest, ItemsRunInOrderAndStatementsSeeEarlierResults) {
     EXPECT_EQ(rows_.Value(0, "n").AsInteger(), 7);
     EXPECT_EQ(rows_.Value(0, "ffDate").AsString(), "20010315");
     EXPECT_TRUE(rows_.Changed(0));
-    EXPECT_THAT(errors, ElementsAre("计算职工01工资项数时发生错误:\r\n10/0"));
+    EXPECT_THAT(errors, ElementsAre("计算职工01工资项数时发生错误:\r\n10/0\r\n原因：除数为零。"));
 }
 
 TEST_F(CalculationTest, StoppedPayGivesZeroAndNegativesAreReported) {
@@ -89,7 +89,7 @@ TEST_F(CalculationTest, StoppedPayGivesZeroAndNegativesAreReported) {
     EXPECT_DOUBLE_EQ(rows_.Value(1, "b").AsFloat(), -2.7);  // 1.3 + (−4), both stored
     EXPECT_THAT(errors, ElementsAre("计算职工02工资项丙时产生负数:\r\n-4",
                                     "计算职工02工资项乙时产生负数:\r\n-2.7",
-                                    "计算职工02工资项数时发生错误:\r\n1/0"));
+                                    "计算职工02工资项数时发生错误:\r\n1/0\r\n原因：除数为零。"));
 }
 
 // An empty bracket ends the names' pass: the error line quotes the statement as it stood, the
@@ -99,7 +99,33 @@ TEST_F(CalculationTest, AnEmptyBracketLeavesTheRestUntranslated) {
     input_.items[4].gs = "[甲]+[]+[乙]";
     std::vector<std::string> errors = CalculateWages(rows_, input_, lookups_);
     EXPECT_EQ(rows_.Value(0, "n").AsInteger(), 1);
-    EXPECT_THAT(errors, ElementsAre("计算职工01工资项数时发生错误:\r\n10+[]+[乙]"));
+    EXPECT_THAT(errors, ElementsAre("计算职工01工资项数时发生错误:\r\n10+[]+[乙]\r\n原因：公式的写法不对"
+                                    "（如括号不配对、工资项没有写在方括号中或函数名写错），"
+                                    "请在工资项公式设置中改正。"));
+}
+
+// Each error line ends with why the statement could not be calculated.
+TEST_F(CalculationTest, AnErrorSaysWhy) {
+    AddRow("01", "甲部", 10, 5, 99);
+    const struct {
+        const char* formula;
+        const char* reason;
+    } cases[] = {
+        {"[甲]/0", "除数为零。"},
+        {"[部门]*2", "公式中的值不能这样计算（如把文字当作数字）。"},
+        {"[甲]*", "公式的写法不对（如括号不配对、工资项没有写在方括号中或函数名写错），"
+                  "请在工资项公式设置中改正。"},
+        {"[甲]*100000", "计算结果不能存入这个工资项（类型或大小不符）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        input_.items[4].gs = c.formula;
+        // The other items' results go negative as the runs repeat; 数's line is the one here.
+        std::vector<std::string> errors = CalculateWages(rows_, input_, lookups_);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_THAT(errors.back(), ::testing::StartsWith("计算职工01工资项数时发生错误:\r\n"));
+        EXPECT_THAT(errors.back(), ::testing::EndsWith(std::string("\r\n原因：") + c.reason));
+    }
 }
 
 TEST(CalculationRounding, HalfAwayFromZeroOnTheDecimalText) {
