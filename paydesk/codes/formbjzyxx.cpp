@@ -576,9 +576,9 @@ bool TFormBJZYXX::RunChecks() {
         // auxiliary kind 4): on books without them there is none to give.
         bool kept = false;
         try {
-            kept = AnyRow("select fzdm from GL_Fzxzl where gsdm=" + Company() + " and lbdm='4'");
+            wages::TProviderPayrollDatabase db = codes::CodesDatabase();
+            kept = codes::AnyCodeOf(db, s.gvGSDM, codes::TCodeKind::BudgetSubject);
         } catch (const base::Exception&) {
-            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
             ShowMessageBox(ReadFailed, pmInformation);
             return false;
         }

@@ -39,4 +39,13 @@ std::optional<TCodeName> FindCodeName(wages::IPayrollDatabase& db, const std::st
     return std::nullopt;
 }
 
+bool AnyCodeOf(wages::IPayrollDatabase& db, const std::string& gsdm, TCodeKind kind) {
+    for (const TCodeTable& t : CodeTables)
+        if (t.kind == kind)
+            return !db.Select(std::string("Select ") + t.code + " from " + t.table +
+                              " where GSDM=" + base::QuotedStr(gsdm) + t.condition)
+                        .Rows.empty();
+    return false;
+}
+
 }  // namespace paydesk::codes

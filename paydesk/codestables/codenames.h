@@ -24,5 +24,8 @@ struct TCodeName {
 // The code and name as stored, if the company has the code; raises base::EDatabaseError.
 std::optional<TCodeName> FindCodeName(wages::IPayrollDatabase& db, const std::string& gsdm,
                                       TCodeKind kind, const std::string& code);
+// Whether the company has any code of the kind (the ledger keeps budget subjects only where it
+// has codes of that kind); raises base::EDatabaseError.
+bool AnyCodeOf(wages::IPayrollDatabase& db, const std::string& gsdm, TCodeKind kind);
 
 }  // namespace paydesk::codes
