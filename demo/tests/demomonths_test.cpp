@@ -70,7 +70,11 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
                                   "  set SpinEditYear " + today.substr(0, 4) + "\n"
                                   "  click BitBtnOk\n"
                                   "window FormGdzcZz\n"
-                                  "  grab " + ledger + "\n";
+                                  "  grab " + ledger + "\n"
+                                  "idle\n"
+                                  "  menu 功能/账表管理/自定义账表\n"
+                                  "window FormZdyzb\n"
+                                  "  note the user reports\n";
     user.Set("RUN_STEPS", ledgerSteps);
     user.Set("RUN_GRAB", ::testing::TempDir() + "demo-months-assetdesk.png");
     const auto first = testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh"}, folder.Path());
@@ -83,6 +87,9 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
         EXPECT_THAT(first.out, HasSubstr(line));
     }
     EXPECT_FALSE(std::filesystem::exists(demo + "/months")) << "each month is played once";
+    // The user reports open on their login: nothing asks for a missing setup.
+    EXPECT_THAT(first.err, HasSubstr("note: the user reports"));
+    EXPECT_THAT(first.err, ::testing::Not(HasSubstr("message:")));
 
     // The pay slips of the open pay run, scrolled to the totals.
     const std::string slips = ::testing::TempDir() + "demo-months-payslips.png";
@@ -94,13 +101,30 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
                                 "window FormGzt\n"
                                 "  focus THDBGridGzFfT_Show\n"
                                 "  key End\n"
-                                "  grab " + slips + "\n";
+                                "  grab " + slips + "\n"
+                                "idle\n"
+                                "  menu 功能/工资计算/个人收入所得税申报\n"
+                                "window 个人所得税表\n"
+                                "  note the income tax list\n"
+                                "idle\n"
+                                "  menu 功能/工资计算/银行代发\n"
+                                "window FormYHGSSZ\n"
+                                "  note the bank pay-out\n"
+                                "idle\n"
+                                "  menu 功能/账表/自定义账表\n"
+                                "window FormZdyzb\n"
+                                "  note the user reports\n";
     user.Set("RUN_STEPS", slipSteps);
     user.Set("RUN_GRAB", ::testing::TempDir() + "demo-months-paydesk.png");
     const auto second =
         testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "paydesk"}, folder.Path());
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_THAT(second.out, ::testing::Not(HasSubstr("the demo's months")));
+    // The income tax list, the bank pay-out and the user reports open on what the demo set up.
+    EXPECT_THAT(second.err, HasSubstr("note: the income tax list"));
+    EXPECT_THAT(second.err, HasSubstr("note: the bank pay-out"));
+    EXPECT_THAT(second.err, HasSubstr("note: the user reports"));
+    EXPECT_THAT(second.err, ::testing::Not(HasSubstr("message:")));
     testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "stop"}, folder.Path());
 
     // The books: each month before today's run, vouchered and closed in both programs, and

@@ -25,7 +25,7 @@ std::string Scalar(sqlserver::Session& session, const std::string& query) {
 
 TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
     testsupport::TempFolder folder;
-    const TDemoLogins logins{RandomPassword(), RandomPassword()};
+    const TDemoLogins logins{RandomPassword(), RandomPassword(), RandomPassword()};
     EXPECT_EQ(logins.SaPassword.size(), 12u);
     EXPECT_NE(logins.SaPassword, logins.OperatorPassword);
     MakeDemoSet(folder.Path() + "/sql", testsupport::PresetFolder(), "20261215", logins);
@@ -48,6 +48,16 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20261025'", "5"},
         {"select count(*) from GZ_Gzft where jfkm <> '' and dfkm <> ''", "12"},
         {"select convert(varchar(20), sum(yz)) from FA_KP", "1694000.00"},
+        // The income tax withheld on the gross pay in every pay run of the category.
+        {"select count(*) from GZ_Month where ksbz <> '1'", "0"},
+        {"select rtrim(FieldName) from GZ_Ysgzx where lbdm = '01' and sdsx = '1'", "yfhj"},
+        {"select count(*) from GZ_Grsds", "9"},
+        // The bank of the pay-out, its file of account, name and net pay, every employee's
+        // account with it, in the first pay run too.
+        {"select rtrim(yhname) + '/' + FixWidth from GZ_YH", "工商银行/1"},
+        {"select count(*) from GZ_Yhdata where yhdm = '01' and data in ('grzh', 'zyxm', 'sfhj')", "3"},
+        {"select count(*) from GZ_Zyxx where dfyhdm = '01' and grzh like '6222%'", "5"},
+        {"select count(*) from GZ_Gz where yhdm = '01' and grzh like '6222%'", "5"},
     };
     for (const auto& [query, expected] : counts) {
         SCOPED_TRACE(query);
@@ -58,6 +68,17 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
     EXPECT_TRUE(base::VerifyOperatorPassword(
         logins.OperatorPassword,
         Scalar(*session, "select password from GL_Czy where name = '系统管理员'")));
+
+    // The user reports' login reads both clients' report tables and the tables their
+    // dictionaries list, and nothing of the operators.
+    auto reports = server->Login(DemoReportLogin, logins.ReportPassword, "zw0001");
+    for (const char* query : {"select count(*) from GZ_Tables", "select count(*) from UsersTables",
+                              "select count(*) from gz_gz", "select count(*) from FA_KP",
+                              "select count(*) from GZ_Zdyzbs", "select count(*) from Reports"}) {
+        SCOPED_TRACE(query);
+        EXPECT_FALSE(reports->Execute(query).Failed());
+    }
+    EXPECT_TRUE(reports->Execute("select count(*) from GL_Czy").Failed());
 }
 
 // The months the demo lives through: two before today's, never before January, so that each
