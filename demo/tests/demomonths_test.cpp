@@ -140,6 +140,10 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
         {"select count(*) from GL_Pzml where pzly = 'GZ'", std::to_string(4 * (months.size() - 1))},
         {"select count(distinct ffcs) from GZ_Gz", std::to_string(months.size())},
         {"select count(*) from GZ_Gz where sfhj = 0", "0"},
+        // The income tax withheld on the gross pay less the table's 1,000 in every run: 725,
+        // 475, 340, 490 and 370 on the five employees' 6,500, 5,000, 4,100, 5,100 and 4,300.
+        {"select count(*) from GZ_Gz where sfhj <> yfhj - grsds", "0"},
+        {"select sum(grsds) from GZ_Gz", std::to_string(2400 * months.size())},
         {"select max(jzcs) from GZ_Month", std::to_string(months.size())},
         {"select count(*) from FA_Zjfp where zj" + months.front().substr(4, 2) + " > 0",
          months.size() > 1 ? "5" : "0"},
@@ -149,15 +153,22 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
         EXPECT_EQ(Scalar(*session, query), expected);
     }
 
-    // The ledger shows a line for every month of the year up to today's and the totals, below
+    // The ledger shows the opening, a line for every month of the year and the totals, below
     // them nothing; the pay slips a row per employee and the total.
-    for (const auto& [picture, what] : {std::pair{ledger, "ledger"}, {slips, "pay slips"}}) {
-        SCOPED_TRACE(what);
+    struct Picture {
+        std::string file;
+        const char* what;
+        int figuresEnd;
+        int blankStart;
+    };
+    for (const Picture& p : {Picture{ledger, "ledger", 460, 470}, Picture{slips, "pay slips", 310, 360}}) {
+        SCOPED_TRACE(p.what);
+        const std::string& picture = p.file;
         const QImage image(QString::fromStdString(picture));
         ASSERT_FALSE(image.isNull()) << picture;
         EXPECT_GE(image.width(), 800);
-        EXPECT_GT(InkedRows(image, 200, 310), 1500) << "rows of figures";
-        EXPECT_LT(InkedRows(image, 360, 520), 50) << "nothing below them";
+        EXPECT_GT(InkedRows(image, 200, p.figuresEnd), 1500) << "rows of figures";
+        EXPECT_LT(InkedRows(image, p.blankStart, 515), 50) << "nothing below them";
         std::printf("demo picture: %s\n", picture.c_str());
     }
 }

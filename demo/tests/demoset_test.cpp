@@ -42,10 +42,10 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         {"select count(*) from PubBmxx", "3"},
         {"select count(*) from GZ_Zyxx", "5"},
         {"select count(*) from FA_KP k join FA_Gdlb l on l.lbdm = k.lbdm", "5"},
-        {"select count(*) from FA_KP where ksrq >= '20261001'", "0"},  // entered before the start
+        {"select count(*) from FA_KP where ksrq >= '20260101'", "0"},  // entered before the start
         {"select count(*) from FA_KP where zjff = 2", "5"},  // depreciated straight-line
         {"select count(*) from FA_Bmzj", "3"},
-        {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20261025'", "5"},
+        {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20260125'", "5"},
         {"select count(*) from GZ_Gzft where jfkm <> '' and dfkm <> ''", "12"},
         {"select convert(varchar(20), sum(yz)) from FA_KP", "1694000.00"},
         // The income tax withheld on the gross pay in every pay run of the category.
@@ -64,7 +64,7 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         EXPECT_EQ(Scalar(*session, query).substr(0, std::string(expected).size()), expected);
     }
     EXPECT_GT(std::stoi(Scalar(*session, "select count(*) from GL_Kmxx")), 20) << "the demo book";
-    EXPECT_EQ(Scalar(*session, "select rq from FA_RQ"), "20261001") << "two months before today's";
+    EXPECT_EQ(Scalar(*session, "select rq from FA_RQ"), "20260101") << "January of today's year";
     EXPECT_TRUE(base::VerifyOperatorPassword(
         logins.OperatorPassword,
         Scalar(*session, "select password from GL_Czy where name = '系统管理员'")));
@@ -81,15 +81,16 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
     EXPECT_TRUE(reports->Execute("select count(*) from GL_Czy").Failed());
 }
 
-// The months the demo lives through: two before today's, never before January, so that each
+// The months the demo lives through: those of today's year before today's, so that each
 // voucher falls in the ledger's first year; the last pay run alone stays open.
-TEST(DemoMonths, TwoMonthsBeforeTodaysWithinTheYear) {
+TEST(DemoMonths, TheMonthsOfTodaysYearBeforeTodays) {
     struct Case {
         const char* today;
         std::vector<std::string> months;
     };
     const Case cases[] = {
-        {"20261215", {"20261001", "20261101", "20261201"}},
+        {"20261215", {"20260101", "20260201", "20260301", "20260401", "20260501", "20260601",
+                      "20260701", "20260801", "20260901", "20261001", "20261101", "20261201"}},
         {"20260301", {"20260101", "20260201", "20260301"}},
         {"20260228", {"20260101", "20260201"}},
         {"20260105", {"20260101"}},
