@@ -46,6 +46,13 @@ insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', '522')
 insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '03', '405')
 )";
 
+// The cards' labels, laid out as their card styles are, as the label style window keeps a
+// style taken over unchanged.
+constexpr const char* LabelRows = R"(
+insert into FA_Ysout (gsdm, ysdm, xmdm, xmmc, style, xleft, xtop, xwidth, xheight, xFontName, xFontSize, xFontColor, xFontEffect)
+  select gsdm, ysdm, xmdm, xmmc, style, xleft, xtop, xwidth, 0, xFontName, xFontSize, xFontColor, xFontEffect from FA_Ys
+)";
+
 // The payroll's formulas (the totals), the items carried from one pay run to the next (the
 // base and post wages), the voucher type, and the accounts each department's wage bill and
 // accruals go to, as the allocation window keeps them.
@@ -279,6 +286,7 @@ void MakeDemoSet(const std::filesystem::path& dataFolder, const std::string& pre
     Run(*session, "the asset categories", CategoryRows);
     Run(*session, "the asset cards", CardRows(monthStart));
     Run(*session, "the asset postings", AssetPostingRows);
+    Run(*session, "the labels", LabelRows);
     Run(*session, "the employees", EmployeeRows());
     Run(*session, "the payroll", PayrollRows(monthStart));
     Run(*session, "the withholding", WithholdingRows);

@@ -45,6 +45,8 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         {"select count(*) from FA_KP where ksrq >= '20260101'", "0"},  // entered before the start
         {"select count(*) from FA_KP where zjff = 2", "5"},  // depreciated straight-line
         {"select count(*) from FA_Bmzj", "3"},
+        {"select count(*) from FA_Ys y where not exists (select * from FA_Ysout l where "
+         "l.ysdm = y.ysdm and l.xmdm = y.xmdm)", "0"},  // every card style's label laid out
         {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20260125'", "5"},
         {"select count(*) from GZ_Gzft where jfkm <> '' and dfkm <> ''", "12"},
         {"select convert(varchar(20), sum(yz)) from FA_KP", "1694000.00"},
