@@ -99,9 +99,7 @@ std::string PayAllocationAndClose() {
 }  // namespace
 
 std::string DemoStartMonth(const std::string& today) {
-    int year = 0, month = 0, day = 0;
-    base::DecodeDate(base::YmdToDate(today), year, month, day);
-    return base::DateToYmd(base::EncodeDate(year, month > 2 ? month - 2 : 1, 1));
+    return today.substr(0, 4) + "0101";
 }
 
 std::vector<std::string> DemoMonths(const std::string& today) {

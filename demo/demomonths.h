@@ -13,8 +13,9 @@
 // so that its pay slips show.
 namespace demo {
 
-// The first day of the month the modules start in: two months before today's, never before
-// January, so that every voucher falls in the general ledger's first year.
+// The first day of the month the modules start in: January of today's year, so that the year's
+// reports show every month before today's closed and every voucher falls in the general
+// ledger's first year.
 std::string DemoStartMonth(const std::string& today);
 
 // The first days of the months from the start month to today's, in order.

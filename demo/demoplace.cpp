@@ -2,6 +2,7 @@
 
 #include "acctserver/listenersetup.h"
 #include "acctserver/serversettings.h"
+#include "common/print/userreports/reportlogin.h"
 #include "platform/base/inifile.h"
 #include "platform/base/paths.h"
 #include "platform/multitier/tlscontext.h"
@@ -9,12 +10,12 @@
 
 namespace demo {
 
-void ConfigureDemoPrograms(const std::string& saPassword, std::uint16_t port) {
+void ConfigureDemoPrograms(const TDemoLogins& logins, std::uint16_t port) {
     using namespace acctserver;
     WriteServerSetting(SettingLornLogined, "1");
     WriteServerSetting(SettingServerName, ".");
     WriteServerSetting(SettingUserName, "sa");
-    WriteServerSetting(SettingPassword, saPassword);
+    WriteServerSetting(SettingPassword, logins.SaPassword);
     WriteServerSetting(SettingListenAddress, DefaultListenAddress);
     WriteServerSetting(SettingPort, std::to_string(port));
     WriteServerSetting(SettingSafeMode, std::to_string(lsServerKey));
@@ -30,6 +31,9 @@ void ConfigureDemoPrograms(const std::string& saPassword, std::uint16_t port) {
         client.WriteString("OPTIONS", "LogicalServerName", place);
         client.WriteString("OPTIONS", "LogicalServerSetup", "True");
     }
+    for (const char* file : {"RAved.ini", "GZsys.ini"})
+        common::WriteReportLogin(base::paths::WindowsFolder() + file,
+                                 {DemoReportLogin, logins.ReportPassword});
 }
 
 }  // namespace demo

@@ -4,7 +4,10 @@
 
 #include <stdexcept>
 
+#include "common/print/userreports/reportlogin.h"
 #include "demo/demomonths.h"
+#include "demo/sessiondatabase.h"
+#include "paydesk/bank/banklayout.h"
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -44,6 +47,13 @@ insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', '522')
 insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '03', '405')
 )";
 
+// The cards' labels, laid out as their card styles are, as the label style window keeps a
+// style taken over unchanged.
+constexpr const char* LabelRows = R"(
+insert into FA_Ysout (gsdm, ysdm, xmdm, xmmc, style, xleft, xtop, xwidth, xheight, xFontName, xFontSize, xFontColor, xFontEffect)
+  select gsdm, ysdm, xmdm, xmmc, style, xleft, xtop, xwidth, 0, xFontName, xFontSize, xFontColor, xFontEffect from FA_Ys
+)";
+
 // The payroll's formulas (the totals), the items carried from one pay run to the next (the
 // base and post wages), the voucher type, and the accounts each department's wage bill and
 // accruals go to, as the allocation window keeps them.
@@ -54,6 +64,20 @@ update GZ_Ysgzx set gs = '[应发合计]-[扣款合计]', jssx = 3 where lbdm = 
 update GZ_Ysgzx set jcx = '1' where lbdm = '01' and FieldName in ('jbgz', 'gwgz', 'jj')
 update GZ_Ztcs set pzlxdm = '记账', pzlxmc = '记账凭证'
 )";
+
+// The withholding of the income tax, as the set's parameters and the choice of the taxable
+// item keep it: every pay run of the category withholds, on the gross pay, by the rate table
+// the payroll set was made with.
+constexpr const char* WithholdingRows = R"(
+update GZ_Month set ksbz = '1' where lbdm = '01'
+update GZ_Ysgzx set sdsx = '0' where lbdm = '01'
+update GZ_Ysgzx set sdsx = '1' where lbdm = '01' and FieldName = 'yfhj'
+)";
+
+// The bank that pays the wages out, as the bank information window keeps it; each employee's
+// account is with it (EmployeeRows).
+constexpr const char* PayoutBank = "01";
+constexpr const char* PayoutBankName = "工商银行";
 
 struct TDemoCard {
     const char* code;
@@ -137,10 +161,12 @@ std::string EmployeeRows() {
         "  insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '正式职工', '1')\n";
     for (const TDemoEmployee& e : Employees)
         batch += "insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, xb, "
-                 "zjm) select ' ', lbdm, lbmc, " +
+                 "zjm, dfyhdm, dfyhmc, grzh) select ' ', lbdm, lbmc, " +
                  base::QuotedStr(e.department) + ", " + base::QuotedStr(e.departmentName) + ", '1', '正式职工', " +
                  base::QuotedStr(e.code) + ", " + base::QuotedStr(e.name) + ", " + base::QuotedStr(e.sex) + ", " +
-                 base::QuotedStr(e.code) + " from GZ_Gzlb where lbdm = '01'\n";
+                 base::QuotedStr(e.code) + ", " + base::QuotedStr(PayoutBank) + ", " +
+                 base::QuotedStr(PayoutBankName) + ", " + base::QuotedStr(std::string("6222020200112") + e.code) +
+                 " from GZ_Gzlb where lbdm = '01'\n";
     return batch;
 }
 
@@ -149,9 +175,9 @@ std::string PayrollRows(const std::string& startMonth) {
     std::string batch = PayrollSettingRows;
     for (const TDemoEmployee& e : Employees)
         batch += "insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, "
-                 "ffDate, ffcs, jbgz, gwgz, jj) select gsdm, " +
+                 "yhdm, grzh, ffDate, ffcs, jbgz, gwgz, jj) select gsdm, " +
                  base::QuotedStr(startMonth.substr(0, 4)) + ", lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
-                 "zydm, zyxm, " + base::QuotedStr(startMonth.substr(0, 6) + "25") + ", 1, " +
+                 "zydm, zyxm, dfyhdm, grzh, " + base::QuotedStr(startMonth.substr(0, 6) + "25") + ", 1, " +
                  std::to_string(e.basePay) + ", " + std::to_string(e.postPay) + ", " +
                  std::to_string(e.bonus) + " from GZ_Zyxx where zydm = " + base::QuotedStr(e.code) +
                  "\n";
@@ -167,6 +193,47 @@ std::string PayrollRows(const std::string& startMonth) {
                      base::QuotedStr(credit) + ")\n";
         }
     return batch;
+}
+
+// The bank of the pay-out and its file: a line of fixed width per employee with his account,
+// name and net pay, as the pay-out window stores it.
+void SetUpPayoutBank(sqlserver::Session& session) {
+    Run(session, "the bank", "insert into GZ_YH (gsdm, yhdm, yhname) values (' ', " +
+                                 base::QuotedStr(PayoutBank) + ", " + base::QuotedStr(PayoutBankName) + ")");
+    TSessionPayrollDatabase db(session);
+    const std::vector<paydesk::bank::TLayoutItem> items = paydesk::bank::LoadCategoryItems(db, " ", "01");
+    std::vector<paydesk::bank::TLayoutRow> rows = {
+        {"个人账号", "", "", "", "", "", "空格在后"},
+        {"职员姓名", "", "", "", "", "", "空格在后"},
+        {"实发合计", "", "", "", "", "", "零在前"},
+    };
+    const paydesk::bank::TLayoutFailure failure =
+        paydesk::bank::CheckLayoutRows(rows, items, false, [](const std::string&) { return true; });
+    if (failure.row >= 0) throw std::runtime_error("the bank's file: " + failure.message);
+    paydesk::bank::TBankFileRow file;
+    file.fixWidth = "1";
+    file.hang = "0";
+    const std::string error =
+        paydesk::bank::SaveBankLayout(db, " ", {PayoutBank, PayoutBankName}, rows, items, file);
+    if (!error.empty()) throw std::runtime_error("the bank's file: " + error);
+}
+
+// The user-defined reports' login: a server login of its own with the report rights of both
+// clients' stores in the set's database, over the tables each store's dictionary lists.
+void SetUpReportLogin(sqlserver::Session& session, const std::string& password) {
+    Run(session, "the report login",
+        "exec sp_addlogin " + base::QuotedStr(DemoReportLogin) + ", " + base::QuotedStr(password) +
+            ", " + base::QuotedStr(session.CurrentDatabase()));
+    TSessionPayrollDatabase db(session);
+    for (const auto& [system, listing] :
+         {std::pair{"FA", "select bywm from UsersTables where sysdm = 'FA'"},
+          {"GZ", "select bywm from GZ_Tables"}}) {
+        std::vector<std::string> tables;
+        const data::DataPacket listed = db.Select(listing);
+        for (std::size_t i = 0; i < listed.Rows.size(); ++i)
+            tables.push_back(paydesk::wages::PacketText(listed, i, "bywm"));
+        Run(session, "the report login", common::ReportLoginGrants(DemoReportLogin, tables, system));
+    }
 }
 
 }  // namespace
@@ -220,8 +287,12 @@ void MakeDemoSet(const std::filesystem::path& dataFolder, const std::string& pre
     Run(*session, "the asset categories", CategoryRows);
     Run(*session, "the asset cards", CardRows(monthStart));
     Run(*session, "the asset postings", AssetPostingRows);
+    Run(*session, "the labels", LabelRows);
     Run(*session, "the employees", EmployeeRows());
     Run(*session, "the payroll", PayrollRows(monthStart));
+    Run(*session, "the withholding", WithholdingRows);
+    SetUpPayoutBank(*session);
+    SetUpReportLogin(*session, logins.ReportPassword);
 }
 
 }  // namespace demo

@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
     }
     try {
         fs::create_directories(folder);
-        const demo::TDemoLogins logins{demo::RandomPassword(), demo::RandomPassword()};
+        const demo::TDemoLogins logins{demo::RandomPassword(), demo::RandomPassword(),
+                                       demo::RandomPassword()};
         const std::string presets = fs::read_symlink("/proc/self/exe").parent_path().string();
         const std::string today = base::DateToYmd(base::Now());
         demo::MakeDemoSet(data, presets, today, logins);
-        demo::ConfigureDemoPrograms(logins.SaPassword, *port);
+        demo::ConfigureDemoPrograms(logins, *port);
         // The months the run command plays through the programs once the server is up; the
         // scripts hold the operator's password, for the user alone to read.
         const fs::path months = folder / "months";

@@ -70,7 +70,11 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
                                   "  set SpinEditYear " + today.substr(0, 4) + "\n"
                                   "  click BitBtnOk\n"
                                   "window FormGdzcZz\n"
-                                  "  grab " + ledger + "\n";
+                                  "  grab " + ledger + "\n"
+                                  "idle\n"
+                                  "  menu 功能/账表管理/自定义账表\n"
+                                  "window FormZdyzb\n"
+                                  "  note the user reports\n";
     user.Set("RUN_STEPS", ledgerSteps);
     user.Set("RUN_GRAB", ::testing::TempDir() + "demo-months-assetdesk.png");
     const auto first = testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh"}, folder.Path());
@@ -83,6 +87,9 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
         EXPECT_THAT(first.out, HasSubstr(line));
     }
     EXPECT_FALSE(std::filesystem::exists(demo + "/months")) << "each month is played once";
+    // The user reports open on their login: nothing asks for a missing setup.
+    EXPECT_THAT(first.err, HasSubstr("note: the user reports"));
+    EXPECT_THAT(first.err, ::testing::Not(HasSubstr("message:")));
 
     // The pay slips of the open pay run, scrolled to the totals.
     const std::string slips = ::testing::TempDir() + "demo-months-payslips.png";
@@ -94,13 +101,30 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
                                 "window FormGzt\n"
                                 "  focus THDBGridGzFfT_Show\n"
                                 "  key End\n"
-                                "  grab " + slips + "\n";
+                                "  grab " + slips + "\n"
+                                "idle\n"
+                                "  menu 功能/工资计算/个人收入所得税申报\n"
+                                "window 个人所得税表\n"
+                                "  note the income tax list\n"
+                                "idle\n"
+                                "  menu 功能/工资计算/银行代发\n"
+                                "window FormYHGSSZ\n"
+                                "  note the bank pay-out\n"
+                                "idle\n"
+                                "  menu 功能/账表/自定义账表\n"
+                                "window FormZdyzb\n"
+                                "  note the user reports\n";
     user.Set("RUN_STEPS", slipSteps);
     user.Set("RUN_GRAB", ::testing::TempDir() + "demo-months-paydesk.png");
     const auto second =
         testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "paydesk"}, folder.Path());
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_THAT(second.out, ::testing::Not(HasSubstr("the demo's months")));
+    // The income tax list, the bank pay-out and the user reports open on what the demo set up.
+    EXPECT_THAT(second.err, HasSubstr("note: the income tax list"));
+    EXPECT_THAT(second.err, HasSubstr("note: the bank pay-out"));
+    EXPECT_THAT(second.err, HasSubstr("note: the user reports"));
+    EXPECT_THAT(second.err, ::testing::Not(HasSubstr("message:")));
     testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "stop"}, folder.Path());
 
     // The books: each month before today's run, vouchered and closed in both programs, and
@@ -116,6 +140,10 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
         {"select count(*) from GL_Pzml where pzly = 'GZ'", std::to_string(4 * (months.size() - 1))},
         {"select count(distinct ffcs) from GZ_Gz", std::to_string(months.size())},
         {"select count(*) from GZ_Gz where sfhj = 0", "0"},
+        // The income tax withheld on the gross pay less the table's 1,000 in every run: 725,
+        // 475, 340, 490 and 370 on the five employees' 6,500, 5,000, 4,100, 5,100 and 4,300.
+        {"select count(*) from GZ_Gz where sfhj <> yfhj - grsds", "0"},
+        {"select sum(grsds) from GZ_Gz", std::to_string(2400 * months.size())},
         {"select max(jzcs) from GZ_Month", std::to_string(months.size())},
         {"select count(*) from FA_Zjfp where zj" + months.front().substr(4, 2) + " > 0",
          months.size() > 1 ? "5" : "0"},
@@ -125,15 +153,22 @@ TEST(DemoMonthsOfRunCommand, TheBooksHoldClosedMonthsOfBothCyclesAndShowTheirLed
         EXPECT_EQ(Scalar(*session, query), expected);
     }
 
-    // The ledger shows a line for every month of the year up to today's and the totals, below
+    // The ledger shows the opening, a line for every month of the year and the totals, below
     // them nothing; the pay slips a row per employee and the total.
-    for (const auto& [picture, what] : {std::pair{ledger, "ledger"}, {slips, "pay slips"}}) {
-        SCOPED_TRACE(what);
+    struct Picture {
+        std::string file;
+        const char* what;
+        int figuresEnd;
+        int blankStart;
+    };
+    for (const Picture& p : {Picture{ledger, "ledger", 460, 470}, Picture{slips, "pay slips", 310, 360}}) {
+        SCOPED_TRACE(p.what);
+        const std::string& picture = p.file;
         const QImage image(QString::fromStdString(picture));
         ASSERT_FALSE(image.isNull()) << picture;
         EXPECT_GE(image.width(), 800);
-        EXPECT_GT(InkedRows(image, 200, 310), 1500) << "rows of figures";
-        EXPECT_LT(InkedRows(image, 360, 520), 50) << "nothing below them";
+        EXPECT_GT(InkedRows(image, 200, p.figuresEnd), 1500) << "rows of figures";
+        EXPECT_LT(InkedRows(image, p.blankStart, 515), 50) << "nothing below them";
         std::printf("demo picture: %s\n", picture.c_str());
     }
 }

@@ -25,7 +25,7 @@ std::string Scalar(sqlserver::Session& session, const std::string& query) {
 
 TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
     testsupport::TempFolder folder;
-    const TDemoLogins logins{RandomPassword(), RandomPassword()};
+    const TDemoLogins logins{RandomPassword(), RandomPassword(), RandomPassword()};
     EXPECT_EQ(logins.SaPassword.size(), 12u);
     EXPECT_NE(logins.SaPassword, logins.OperatorPassword);
     MakeDemoSet(folder.Path() + "/sql", testsupport::PresetFolder(), "20261215", logins);
@@ -42,33 +42,57 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         {"select count(*) from PubBmxx", "3"},
         {"select count(*) from GZ_Zyxx", "5"},
         {"select count(*) from FA_KP k join FA_Gdlb l on l.lbdm = k.lbdm", "5"},
-        {"select count(*) from FA_KP where ksrq >= '20261001'", "0"},  // entered before the start
+        {"select count(*) from FA_KP where ksrq >= '20260101'", "0"},  // entered before the start
         {"select count(*) from FA_KP where zjff = 2", "5"},  // depreciated straight-line
         {"select count(*) from FA_Bmzj", "3"},
-        {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20261025'", "5"},
+        {"select count(*) from FA_Ys y where not exists (select * from FA_Ysout l where "
+         "l.ysdm = y.ysdm and l.xmdm = y.xmdm)", "0"},  // every card style's label laid out
+        {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20260125'", "5"},
         {"select count(*) from GZ_Gzft where jfkm <> '' and dfkm <> ''", "12"},
         {"select convert(varchar(20), sum(yz)) from FA_KP", "1694000.00"},
+        // The income tax withheld on the gross pay in every pay run of the category.
+        {"select count(*) from GZ_Month where ksbz <> '1'", "0"},
+        {"select rtrim(FieldName) from GZ_Ysgzx where lbdm = '01' and sdsx = '1'", "yfhj"},
+        {"select count(*) from GZ_Grsds", "9"},
+        // The bank of the pay-out, its file of account, name and net pay, every employee's
+        // account with it, in the first pay run too.
+        {"select rtrim(yhname) + '/' + FixWidth from GZ_YH", "工商银行/1"},
+        {"select count(*) from GZ_Yhdata where yhdm = '01' and data in ('grzh', 'zyxm', 'sfhj')", "3"},
+        {"select count(*) from GZ_Zyxx where dfyhdm = '01' and grzh like '6222%'", "5"},
+        {"select count(*) from GZ_Gz where yhdm = '01' and grzh like '6222%'", "5"},
     };
     for (const auto& [query, expected] : counts) {
         SCOPED_TRACE(query);
         EXPECT_EQ(Scalar(*session, query).substr(0, std::string(expected).size()), expected);
     }
     EXPECT_GT(std::stoi(Scalar(*session, "select count(*) from GL_Kmxx")), 20) << "the demo book";
-    EXPECT_EQ(Scalar(*session, "select rq from FA_RQ"), "20261001") << "two months before today's";
+    EXPECT_EQ(Scalar(*session, "select rq from FA_RQ"), "20260101") << "January of today's year";
     EXPECT_TRUE(base::VerifyOperatorPassword(
         logins.OperatorPassword,
         Scalar(*session, "select password from GL_Czy where name = '系统管理员'")));
+
+    // The user reports' login reads both clients' report tables and the tables their
+    // dictionaries list, and nothing of the operators.
+    auto reports = server->Login(DemoReportLogin, logins.ReportPassword, "zw0001");
+    for (const char* query : {"select count(*) from GZ_Tables", "select count(*) from UsersTables",
+                              "select count(*) from gz_gz", "select count(*) from FA_KP",
+                              "select count(*) from GZ_Zdyzbs", "select count(*) from Reports"}) {
+        SCOPED_TRACE(query);
+        EXPECT_FALSE(reports->Execute(query).Failed());
+    }
+    EXPECT_TRUE(reports->Execute("select count(*) from GL_Czy").Failed());
 }
 
-// The months the demo lives through: two before today's, never before January, so that each
+// The months the demo lives through: those of today's year before today's, so that each
 // voucher falls in the ledger's first year; the last pay run alone stays open.
-TEST(DemoMonths, TwoMonthsBeforeTodaysWithinTheYear) {
+TEST(DemoMonths, TheMonthsOfTodaysYearBeforeTodays) {
     struct Case {
         const char* today;
         std::vector<std::string> months;
     };
     const Case cases[] = {
-        {"20261215", {"20261001", "20261101", "20261201"}},
+        {"20261215", {"20260101", "20260201", "20260301", "20260401", "20260501", "20260601",
+                      "20260701", "20260801", "20260901", "20261001", "20261101", "20261201"}},
         {"20260301", {"20260101", "20260201", "20260301"}},
         {"20260228", {"20260101", "20260201"}},
         {"20260105", {"20260101"}},
