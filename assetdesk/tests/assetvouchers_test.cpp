@@ -172,16 +172,34 @@ TEST_F(AssetVouchers, VoidAndRestoreKeepTheMarksInStepAndRespectTheState) {
     const std::vector<TBoxVoucher> both = {box(depreciation), box(change)};
     EXPECT_TRUE(IsDepreciationVoucher(both[0]));
     EXPECT_FALSE(IsDepreciationVoucher(both[1]));
+    // Company B has vouchers of the same numbers, with its own marks, which stay set.
+    Sql("select * into #vouchers from GL_PZML\nupdate #vouchers set gsdm='B'\n"
+        "insert into GL_PZML select * from #vouchers\n"
+        "select * into #records from FA_BDD\nupdate #records set gsdm='B'\n"
+        "insert into FA_BDD select * from #records\n"
+        "select * into #dates from FA_RQ\nupdate #dates set gsdm='B'\n"
+        "insert into FA_RQ select * from #dates");
+    auto other = [&] {
+        return Scalar("select count(*) from GL_PZML where gsdm='B' and zt=1") + "/" +
+               Scalar("select zjpz from FA_RQ where gsdm='B'") + "/" +
+               Scalar("select bzpz + rtrim(pzh) from FA_BDD where gsdm='B'");
+    };
+    const std::string otherMarks = "2/1/1" + change.substr(0, change.find_last_not_of(' ') + 1);
+    ASSERT_EQ(other(), otherMarks);
     dialogs_.Answer(vcl::mrYes);
     EXPECT_TRUE(VoidAssetVoucher(both, "20010320"));
     EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=0"), "2");
-    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
-    EXPECT_EQ(Scalar("select bzpz + rtrim(pzh) from FA_BDD"), "0" + std::string("记       2"));
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ where gsdm=' '"), "0");
+    EXPECT_EQ(Scalar("select bzpz + rtrim(pzh) from FA_BDD where gsdm=' '"),
+              "0" + std::string("记       2"));
+    EXPECT_EQ(other(), otherMarks);
     dialogs_.Answer(vcl::mrYes);
     EXPECT_TRUE(RestoreAssetVoucher(both, "20010320"));
-    EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=1"), "2");
-    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
-    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where gsdm=' ' and zt=1"), "2");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ where gsdm=' '"), "1");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD where gsdm=' '"), "1");
+    EXPECT_EQ(other(), otherMarks);
+    Sql("delete GL_PZML where gsdm='B'\ndelete FA_BDD where gsdm='B'\ndelete FA_RQ where gsdm='B'");
     // Another month's business date refuses before anything changes.
     EXPECT_FALSE(VoidAssetVoucher(both, "20010420"));
     // A voucher audited meanwhile is not voided, and the operator is told.
