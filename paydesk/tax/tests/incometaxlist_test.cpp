@@ -262,6 +262,39 @@ TEST_F(IncomeTaxListTest, TheFilterLetsThroughWhatItsGroupsHold) {
     EXPECT_EQ(list.lines[0].tax, 45);  // 700 × 10 % − 25
 }
 
+// The operator's rights on employees, types and departments each narrow the list's employees
+// and the run's row count, alone and together.
+TEST_F(IncomeTaxListTest, TheOperatorsDataRightsNarrowTheEmployees) {
+    AddEmployee("R1", "1", 300000);
+    AddEmployee("R2", "1", 300000);
+    AddEmployee("R3", "1", 300000);
+    Ok("update GZ_GZ set bmdm='02' where zydm='R2'\nupdate GZ_GZ set lxdm='2' where zydm='R3'");
+    struct Case {
+        const char* name;
+        const char* employees;
+        const char* types;
+        const char* departments;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"none", "", "", "", {"R1", "R2", "R3"}},
+        {"employees", "zydm not in ('R1')", "", "", {"R2", "R3"}},
+        {"types", "", "lxdm in ('1')", "", {"R1", "R2"}},
+        {"departments", "", "", "bmdm in ('01')", {"R1", "R3"}},
+        {"all three", "zydm not in ('R3')", "lxdm in ('1')", "bmdm in ('01')", {"R1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.employeeRights = c.employees;
+        s.typeRights = c.types;
+        s.departmentRights = c.departments;
+        std::vector<std::string> listed;
+        for (const TTaxEmployee& e : LoadTaxEmployees(*db_, s, 2))
+            listed.push_back(base::Trimmed(e.zydm));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(CountRunRows(*db_, s, 2), static_cast<int>(c.listed.size()));
+    }
+}
+
 TEST_F(IncomeTaxListTest, TheScopeOffersTheMonthsRunsWithoutTaxAndTheTaxableItemIsChecked) {
     for (int run : {1, 2, 3, 10})
         Ok("insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, "
