@@ -136,6 +136,43 @@ TEST_F(AssetVouchers, AnAuditedChangeGetsItsVoucherAndItsMark) {
     EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
 }
 
+// Each kind of change voucher on an audited record of the card B01 (department 02): its
+// summary and its lines, the asset account 1501 and the depreciation account 1502 each on the
+// side the kind books it.
+TEST_F(AssetVouchers, EveryChangeKindBooksItsAccountsOnTheirSides) {
+    Sql("delete from FA_ZJFS where gsdm=' '\n"
+        "insert into FA_ZJFS (gsdm, zjdm, zjfs, kmdm) values (' ', '1001', '1001', '1601')");
+    struct Case {
+        const char* kind;
+        char bdlx;
+        const char* before;
+        const char* after;
+        const char* summary;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ZCZJ", '1', "0", "800", "资产增加",
+         {"1\t1501            \t借\t800\t02          ",
+          "2\t1601            \t贷\t800\t02          "}},
+        {"YZZJ", 'Z', "1000", "1500", "原值增加", {"1\t1501            \t借\t500\t02          "}},
+        {"YZJS", 'J', "1500", "1200", "原值减少", {"1\t1501            \t贷\t300\t02          "}},
+        {"JZZB", 'B', "0", "200", "减值准备", {"1\t1501            \t贷\t200\t02          "}},
+        {"LJZJ", 'L', "100", "160", "累计折旧增加", {"1\t1502            \t贷\t60\t02          "}},
+        {"LJZJ", 'L', "160", "100", "累计折旧减少", {"1\t1502            \t借\t60\t02          "}},
+    };
+    int bddbh = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        Sql("delete from GL_PZML delete from GL_PZNR\n"
+            "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+            "values (' ', " + std::to_string(++bddbh) + ", 'B01', '" + std::string(1, c.bdlx) +
+            "', '" + c.before + "', '" + c.after + "', '20010310', '', '0', '1')");
+        ASSERT_TRUE(MakeAssetVoucher(c.kind, "20010315", "B01", " ", std::to_string(bddbh)));
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Scalar("select pzzy from GL_PZML"), c.summary);
+        EXPECT_EQ(Scalar("select bzpz from FA_BDD where bddbh=" + std::to_string(bddbh)), "1");
+    }
+}
+
 TEST_F(AssetVouchers, TheReceivingPeriodIsTheFirstOpenOneAtOrAfterTheDate) {
     EXPECT_EQ(FindOpenPeriod("20010315"), "200103");
     Sql("update PUBKJQJ set jzbz='1' where kjnd='2001' and kjqjxh in (3, 4)");
@@ -172,16 +209,34 @@ TEST_F(AssetVouchers, VoidAndRestoreKeepTheMarksInStepAndRespectTheState) {
     const std::vector<TBoxVoucher> both = {box(depreciation), box(change)};
     EXPECT_TRUE(IsDepreciationVoucher(both[0]));
     EXPECT_FALSE(IsDepreciationVoucher(both[1]));
+    // Company B has vouchers of the same numbers, with its own marks, which stay set.
+    Sql("select * into #vouchers from GL_PZML\nupdate #vouchers set gsdm='B'\n"
+        "insert into GL_PZML select * from #vouchers\n"
+        "select * into #records from FA_BDD\nupdate #records set gsdm='B'\n"
+        "insert into FA_BDD select * from #records\n"
+        "select * into #dates from FA_RQ\nupdate #dates set gsdm='B'\n"
+        "insert into FA_RQ select * from #dates");
+    auto other = [&] {
+        return Scalar("select count(*) from GL_PZML where gsdm='B' and zt=1") + "/" +
+               Scalar("select zjpz from FA_RQ where gsdm='B'") + "/" +
+               Scalar("select bzpz + rtrim(pzh) from FA_BDD where gsdm='B'");
+    };
+    const std::string otherMarks = "2/1/1" + change.substr(0, change.find_last_not_of(' ') + 1);
+    ASSERT_EQ(other(), otherMarks);
     dialogs_.Answer(vcl::mrYes);
     EXPECT_TRUE(VoidAssetVoucher(both, "20010320"));
     EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=0"), "2");
-    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
-    EXPECT_EQ(Scalar("select bzpz + rtrim(pzh) from FA_BDD"), "0" + std::string("记       2"));
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ where gsdm=' '"), "0");
+    EXPECT_EQ(Scalar("select bzpz + rtrim(pzh) from FA_BDD where gsdm=' '"),
+              "0" + std::string("记       2"));
+    EXPECT_EQ(other(), otherMarks);
     dialogs_.Answer(vcl::mrYes);
     EXPECT_TRUE(RestoreAssetVoucher(both, "20010320"));
-    EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=1"), "2");
-    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
-    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where gsdm=' ' and zt=1"), "2");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ where gsdm=' '"), "1");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD where gsdm=' '"), "1");
+    EXPECT_EQ(other(), otherMarks);
+    Sql("delete GL_PZML where gsdm='B'\ndelete FA_BDD where gsdm='B'\ndelete FA_RQ where gsdm='B'");
     // Another month's business date refuses before anything changes.
     EXPECT_FALSE(VoidAssetVoucher(both, "20010420"));
     // A voucher audited meanwhile is not voided, and the operator is told.

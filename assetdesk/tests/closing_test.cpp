@@ -21,6 +21,7 @@
 #include "common/exceptionbox.h"
 #include "platform/vcl/paintto.h"
 #include "platform/vcl/treeview.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -32,8 +33,10 @@ using ::testing::ElementsAre;
 // fixture's server: four cards depreciated in March 2001, the month closed, the close undone.
 class ClosingWindows : public AssetDeskFixture {
 protected:
-    TMainForm& Login() {
-        Sql("update FA_Ztcs set jzqpz='0', dzbpjz='1'\n"
+    // `closeUnbalanced`: the set lets the close go on past an unbalanced reconciliation.
+    TMainForm& Login(bool closeUnbalanced = true) {
+        Sql(std::string("update FA_Ztcs set jzqpz='0', dzbpjz='") + (closeUnbalanced ? "1" : "0") +
+            "'\n"
             "delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete FA_Syzk\n"
             "delete PubBmxx where gsdm=' '\n"
             "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '行政部')\n"
@@ -268,6 +271,37 @@ TEST_F(ClosingWindows, AReconciliationThatStopsTheCloseSaysWhatToDo) {
         EXPECT_EQ(Texts().back(), c.message);
         EXPECT_EQ(Session().GszBusinessDate, "20010320");
     }
+}
+
+// A set that forbids closing unbalanced books stops the close at the reconciliation: "下一步"
+// is disabled there and the month stays open.
+TEST_F(ClosingWindows, AnUnbalancedReconciliationStopsTheCloseWhenTheSetForbidsIt) {
+    TMainForm& main = Login(false);
+    Sql("update FA_Kp set yzje=100 where gddm='W01'\n"
+        "insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) values (' ', 'W01', '2001', 100, "
+        "0.008333)");
+    dialogs_.Answer(vcl::mrYes);  // the check is skipped
+    std::string result;
+    dialogs_.OnModal("FormDZResult", [&result](vcl::TCustomForm& form) {
+        auto& reconciliation = dynamic_cast<TFormDZResult&>(form);
+        result = reconciliation.LabelResult->Caption();
+        reconciliation.BitBtn1->Click();
+    });
+    int step = 0;
+    bool nextEnabled = true;
+    dialogs_.OnModal("FormClose_off", [&](vcl::TCustomForm& form) {
+        auto& close = dynamic_cast<TFormClose_off&>(form);
+        for (int click = 1; click <= 4; ++click) testsupport::Press(close.BitBtnNext);
+        step = close.Step();
+        nextEnabled = close.BitBtnNext->Enabled();
+        testsupport::Press(close.BitBtnExit);
+    });
+    main.MenuItem("NYMJZ").Click();
+    EXPECT_EQ(result, "不平衡");
+    EXPECT_EQ(step, 4);
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_EQ(Session().GszBusinessDate, "20010320");
+    EXPECT_EQ(Scalar("select rq from FA_rq"), "20010301");
 }
 
 // The run's window over four depreciating cards, W02 without an original value, and one card

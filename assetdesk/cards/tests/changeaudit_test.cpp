@@ -65,7 +65,27 @@ public:
     }
     void Run(const std::string& sql) { Sql(sql); }
     std::string Card(const std::string& column) {
-        return Scalar("select " + column + " from FA_KP where gddm='C1'");
+        return Scalar("select " + column + " from FA_KP where gsdm=' ' and gddm='C1'");
+    }
+    // Company B gets copies of company ' ''s cards and change records, codes and numbers alike.
+    void CopyToOtherCompany() {
+        Sql("select * into #cards from FA_KP\nupdate #cards set gsdm='B'\n"
+            "insert into FA_KP select * from #cards\n"
+            "select * into #records from FA_BDD\nupdate #records set gsdm='B'\n"
+            "insert into FA_BDD select * from #records");
+    }
+    // Every value of company B's cards and change records.
+    std::string OtherCompany() {
+        std::string text;
+        for (const char* table : {"FA_KP", "FA_BDD"}) {
+            TQueryRows rows = db_->Select(std::string("select * from ") + table +
+                                          " where gsdm='B' order by 2, 3");
+            for (const auto& row : rows.rows) {
+                for (const auto& value : row) text += (value.IsNull() ? "NULL" : value.AsString()) + "|";
+                text += "\n";
+            }
+        }
+        return text;
     }
 };
 
@@ -263,13 +283,19 @@ TEST_P(EveryKind, IsAuditedIntoTheCardAndTakenBack) {
     if (c.kind == '1') Sql("update FA_KP set ysh='0', ljzj=0, lrrq='20030501', ksrq='20030501'");
     TChangeRecord r = Record(c.kind, c.before, c.after);
     Insert(r, "0");
+    // Company B's card and record of the same code and number stay as they are throughout.
+    CopyToOtherCompany();
+    const std::string other = OtherCompany();
+    ASSERT_NE(other, "");
     EXPECT_EQ(TChangeAudit(Context()).AuditRecord(ReadChangeRecord(Context(), 7)),
               Lines{"7号变动记录: 通过审核"});
-    EXPECT_EQ(Scalar("select ysh from FA_BDD where bddbh=7"), "1");
+    EXPECT_EQ(Scalar("select ysh from FA_BDD where gsdm=' ' and bddbh=7"), "1");
     EXPECT_EQ(Card(c.column), c.audited);
+    EXPECT_EQ(OtherCompany(), other);
     EXPECT_EQ(TChangeAudit(Context()).UnauditRecord(ReadChangeRecord(Context(), 7)),
               Lines{"7号变动记录: 已经消审"});
     EXPECT_EQ(Card(c.column), c.restored);
+    EXPECT_EQ(OtherCompany(), other);
     // The system rows the audit wrote went with it.
     EXPECT_EQ(Scalar("select count(*) from FA_BDD where bddbh<>7"), "0");
     EXPECT_TRUE(ShownTexts().empty()) << ShownTexts()[0];

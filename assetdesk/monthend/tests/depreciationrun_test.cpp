@@ -233,6 +233,32 @@ TEST_F(DepreciationRunTest, AScopedRunResetsEveryCardAndComputesOnlyItsOwn) {
     EXPECT_EQ(Rows("select gddm from FA_Zjfp"), std::vector<std::string>{"F1"});
 }
 
+// Another company's cards of the same numbers and codes, with their own year rows, come out
+// of the run as they went in: the save and the reset touch the company's own rows only.
+TEST_F(DepreciationRunTest, TheRunWritesOnlyTheCompanysOwnCards) {
+    AddCard("H1", 1000);
+    AddCard("H2", 2000, "zkdm='12', yzje=7");
+    Sql("select * into #other from FA_Kp\n"
+        "update #other set gsdm='B', yzje=5, yzjl=0.5, ljzj=50, jz=950\n"
+        "insert into FA_Kp select * from #other\n"
+        "insert into FA_Zjfp (gsdm, gddm, kjnd, zj05, zjl05, bmmc05) values "
+        "('B', 'H1', '2003', 5, 0.5, '生产部')");
+    const std::vector<std::string> other = {"H1|5|0.5|50|950", "H2|5|0.5|50|950"};
+    const std::string otherYear = "H1|5|0.5|生产部";
+    ASSERT_EQ(Rows("select gddm, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm"),
+              other);
+    TRunOutcome outcome = RunAll();
+    EXPECT_TRUE(outcome.pass.Ok());
+    EXPECT_EQ(Rows("select gddm, yzje, yzjl, ljzj, jz from FA_Kp where gsdm=' ' order by gddm"),
+              (std::vector<std::string>{"H1|8|0.008|8|992", "H2|0|0|0|2000"}));
+    EXPECT_EQ(Rows("select gddm, zj05, zjl05, bmmc05 from FA_Zjfp where gsdm=' '"),
+              std::vector<std::string>{"H1|8|0.008|行政部"});
+    EXPECT_EQ(Rows("select gddm, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm"),
+              other);
+    EXPECT_EQ(Rows("select gddm, zj05, zjl05, bmmc05 from FA_Zjfp where gsdm='B'"),
+              std::vector<std::string>{otherYear});
+}
+
 // The routine a card's records call for: an impairment after a change of another kind is
 // seen; a card impaired before the month before, whose value changed since, is not
 // depreciated into its reserve; a usage state the table lacks stops that card only.

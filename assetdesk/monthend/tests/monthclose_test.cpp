@@ -116,6 +116,12 @@ TEST_F(MonthCloseTest, ReconciliationComparesTheLedgersAccounts) {
     EXPECT_DOUBLE_EQ(r->assetDecrease, 5000);
     EXPECT_DOUBLE_EQ(r->deprIncrease, 10);  // 2 of the change and 8 of the month
     EXPECT_DOUBLE_EQ(r->deprDecrease, 700);  // the removed card's, its system row left out
+    // The ledger's side of each account: the depreciation account's debit is its decrease.
+    EXPECT_DOUBLE_EQ(r->assetDebit, 200.500005);
+    EXPECT_DOUBLE_EQ(r->assetCredit, 5000);
+    EXPECT_DOUBLE_EQ(r->deprDebit, 700);
+    EXPECT_DOUBLE_EQ(r->deprCredit, 10.000005);
+    EXPECT_FALSE(r->DeprDecreaseOff());
     EXPECT_FALSE(r->AssetIncreaseOff());     // 0.000005 within the assets' tolerance
     EXPECT_TRUE(r->DeprIncreaseOff());       // not within the depreciation's
     EXPECT_FALSE(r->Balanced());

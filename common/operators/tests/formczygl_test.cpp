@@ -179,9 +179,20 @@ TEST_F(OperatorWindow, TheBuiltInRowsAndTheSignedInOperatorAreProtected) {
     form->ChooseMenuItem(form->NDeleteGroup);
     EXPECT_FALSE(form->NDeleteGroup->Enabled());
 
-    // The signed-in operator is in use: the pop-up menu's delete refuses him.
-    Ok("update GL_Czy set syzt='1' where ID=2");
+    // The signed-in operator may not delete himself, even while his row is not marked in use;
+    // the pop-up menu's delete refuses him.
     InProcessClient clerk(ClerkName, ClerkPassword);
+    ASSERT_EQ(Scalar("select syzt from GL_Czy where ID=2"), "0");
+    {
+        TFormCZYGL self(nullptr, HostFor(clerk, 2, ClerkName, "STATION-B"));
+        self.SelectNode(self.NodeOf(ClerkName));
+        dialogs_.ClearMessages();
+        self.ChooseMenuItem(self.NDeleteOperator);
+        EXPECT_EQ(LastMessage(), "操作员代码张三已经使用，不能被删除。");
+        EXPECT_EQ(Scalar("select count(*) from GL_Czy where ID=2"), "1");
+    }
+    // Marked in use, he is refused as any operator in use is.
+    Ok("update GL_Czy set syzt='1' where ID=2");
     TFormCZYGL own(nullptr, HostFor(clerk, 2, ClerkName, "STATION-B"));
     own.SelectNode(own.NodeOf(ClerkName));
     EXPECT_FALSE(own.BitBtnDelete->Enabled());

@@ -143,7 +143,14 @@ TEST_F(AllocationVoucherTest, OnlyTheCategorysVouchersAreDeletedAndAnAuditedOneS
     EXPECT_EQ(DeleteAllocationVouchers(*db_, scope_, "20010301"),
               "本次存在已审核的凭证，删除凭证前，请先消审");
     Ok("UPDATE GL_Pzml SET sh = '' WHERE kjqj = '200104'");
+    // A fixed-asset voucher of the same number and period stays with its lines.
+    Ok("SELECT * INTO #fa FROM GL_Pzml WHERE pzh = '记账     1' AND kjqj = '200103'\n"
+       "UPDATE #fa SET pzly = 'FA'\nINSERT INTO GL_Pzml SELECT * FROM #fa\n"
+       "SELECT * INTO #falines FROM GL_Pznr WHERE pzh = '记账     1' AND kjqj = '200103'\n"
+       "UPDATE #falines SET pzly = 'FA'\nINSERT INTO GL_Pznr SELECT * FROM #falines");
     EXPECT_EQ(DeleteAllocationVouchers(*db_, scope_, "20010301"), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml WHERE pzly = 'FA' AND pzh = '记账     1'"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pznr WHERE pzly = 'FA' AND pzh = '记账     1'"), "20");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml WHERE pzly = 'GZ'"), "1");
     EXPECT_EQ(Scalar("SELECT kjqj FROM GL_Pzml WHERE pzly = 'GZ'"), "200104");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pznr WHERE pzly = 'GZ'"), "0");

@@ -31,13 +31,20 @@ const TLevel Levels[] = {{0, 5, 0},          {500, 10, 25},      {2000, 15, 125}
 constexpr std::int64_t Base = 800;
 constexpr std::int64_t Addition = 3200;
 
-// The tax in cents of a taxable amount in cents, from the table above: the level whose lower
-// bound is the highest not above the amount, the cents of amount × rate rounded half up.
-std::int64_t ExpectedTaxCents(std::int64_t taxableCents) {
+// The level of a taxable amount in cents: the one whose lower bound is the highest not above
+// the amount, so that an amount at a level's upper bound is the next level's.
+const TLevel& ExpectedLevel(std::int64_t taxableCents) {
     const TLevel* level = &Levels[0];
     for (const TLevel& l : Levels)
         if (taxableCents >= l.lower * 100) level = &l;
-    return (taxableCents * level->rate + 50) / 100 - level->quick * 100;
+    return *level;
+}
+
+// The tax in cents of a taxable amount in cents, from the table above: the cents of amount ×
+// the level's rate rounded half up, less its quick deduction.
+std::int64_t ExpectedTaxCents(std::int64_t taxableCents) {
+    const TLevel& level = ExpectedLevel(taxableCents);
+    return (taxableCents * level.rate + 50) / 100 - level.quick * 100;
 }
 
 std::string Cents(std::int64_t cents) {
@@ -125,12 +132,14 @@ TEST_F(IncomeTaxListTest, SixtyEmployeesOnBothSidesOfEveryBracketEdge) {
         const std::int64_t taxable = e.totalCents - e.deductionCents * 100;
         if (e.jsff == "0" || taxable <= 0) continue;
         taxes += ExpectedTaxCents(taxable);
-        expected.push_back(e.zydm + " " + Cents(taxable) + " " + Cents(ExpectedTaxCents(taxable)));
+        expected.push_back(e.zydm + " " + Cents(taxable) + " " +
+                           std::to_string(ExpectedLevel(taxable).rate) + "% " +
+                           Cents(ExpectedTaxCents(taxable)));
     }
     std::vector<std::string> listed;
     for (const TTaxLine& l : taxed.lines)
         listed.push_back(l.zydm + " " + base::FormatFloat("0.00", l.taxable) + " " +
-                         base::FormatFloat("0.00", l.tax));
+                         base::FormatFloat("0", l.rate) + "% " + base::FormatFloat("0.00", l.tax));
     EXPECT_THAT(listed, ElementsAreArray(expected));
     EXPECT_EQ(base::FormatFloat("0.00", taxed.taxes), Cents(taxes));
 
@@ -251,6 +260,39 @@ TEST_F(IncomeTaxListTest, TheFilterLetsThroughWhatItsGroupsHold) {
     ASSERT_EQ(list.lines.size(), 1u);
     EXPECT_EQ(list.lines[0].zydm, "A1");
     EXPECT_EQ(list.lines[0].tax, 45);  // 700 × 10 % − 25
+}
+
+// The operator's rights on employees, types and departments each narrow the list's employees
+// and the run's row count, alone and together.
+TEST_F(IncomeTaxListTest, TheOperatorsDataRightsNarrowTheEmployees) {
+    AddEmployee("R1", "1", 300000);
+    AddEmployee("R2", "1", 300000);
+    AddEmployee("R3", "1", 300000);
+    Ok("update GZ_GZ set bmdm='02' where zydm='R2'\nupdate GZ_GZ set lxdm='2' where zydm='R3'");
+    struct Case {
+        const char* name;
+        const char* employees;
+        const char* types;
+        const char* departments;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"none", "", "", "", {"R1", "R2", "R3"}},
+        {"employees", "zydm not in ('R1')", "", "", {"R2", "R3"}},
+        {"types", "", "lxdm in ('1')", "", {"R1", "R2"}},
+        {"departments", "", "", "bmdm in ('01')", {"R1", "R3"}},
+        {"all three", "zydm not in ('R3')", "lxdm in ('1')", "bmdm in ('01')", {"R1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.employeeRights = c.employees;
+        s.typeRights = c.types;
+        s.departmentRights = c.departments;
+        std::vector<std::string> listed;
+        for (const TTaxEmployee& e : LoadTaxEmployees(*db_, s, 2))
+            listed.push_back(base::Trimmed(e.zydm));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(CountRunRows(*db_, s, 2), static_cast<int>(c.listed.size()));
+    }
 }
 
 TEST_F(IncomeTaxListTest, TheScopeOffersTheMonthsRunsWithoutTaxAndTheTaxableItemIsChecked) {

@@ -43,15 +43,17 @@ protected:
                  {"bz", TColumnKind::Text},
                  {"zwx", TColumnKind::Text},
                  {"kk", TColumnKind::Float},
-                 {"kz", TColumnKind::Float}}) {
+                 {"kz", TColumnKind::Float},
+                 {"rzr", TColumnKind::Text}}) {
         rows_.Add({Variant("0001"), Variant("[部门]"), Variant("O'Neil"), Variant("张三  "),
                    Variant(1234.5), Variant("date(x)"), Variant("主管"), Variant(-12.5),
-                   Variant()});
+                   Variant(), Variant("20010102")});
         items_ = {{12, "基本工资", "jbgz", "N", 2, "0", "", 1},
                   {40, "备注", "bz", "C", 0, "0", "", 2},
                   {41, "职务", "zwx", "C", 0, "0", "", 3},
                   {42, "扣款", "kk", "N", 2, "0", "", 4},
-                  {43, "空值", "kz", "N", 2, "0", "", 5}};
+                  {43, "空值", "kz", "N", 2, "0", "", 5},
+                  {44, "入职日", "rzr", "D", 0, "0", "", 6}};
         employee_.zydm = "0001";
         employee_.zw = "经理";
         employee_.gl = 12;
@@ -93,6 +95,8 @@ TEST_F(TranslationTest, NamesAndFunctionsBecomeValues) {
         {"[性别]", "'女'"},
         {"[扣款]*2", "(-12.5)*2"},
         {"[空值]+1", "+1"},
+        {"[入职日]", "'20010102'"},  // a date item's digits are a text, never a number
+        {"if([入职日]>'20001231',1,0)", "if('20010102'>'20001231',1,0)"},
         {"if([部门]='[部门]',1,0)", "if('[部门]'='[部门]',1,0)"},
         {"if(([工龄]>10)and([性别]='女'),1,0)", "if((12>10)and('女'='女'),1,0)"},
         {"ywdate(whatever)", "36965"},

@@ -34,10 +34,24 @@ TEST(IncomeTax, BracketsAndMethods) {
         {1500, &other, 125},
         {150000, &ordinary, 51675},        // beyond the last lower bound: 149000 × 45 % − 15375
         {30000, &ordinary, 0},             // in no bracket (20000 .. 100000 left out)
+        {21000, &ordinary, 0},             // 20000 is the fourth bracket's upper limit: not in it
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ComputeEmployeeIncomeTax(Brackets(), c.total, c.method), c.tax)
             << c.total;
+    // A bracket holds its lower limit and stops short of its upper one: an amount at an upper
+    // limit is the next bracket's.
+    struct Edge {
+        double amount;
+        double rate;
+        double quickDeduction;
+    } edges[] = {{499.99, 5, 0},    {500, 10, 25},     {1999.99, 10, 25}, {2000, 15, 125},
+                 {5000, 20, 375},   {19999.99, 20, 375}, {20000, 0, 0},   {100000, 45, 15375}};
+    for (const Edge& e : edges) {
+        const TBracketRate found = FindTaxBracket(Brackets(), e.amount);
+        EXPECT_EQ(found.rate, e.rate) << e.amount;
+        EXPECT_EQ(found.quickDeduction, e.quickDeduction) << e.amount;
+    }
     // A quick deduction above the amount's tax never gives a negative tax.
     std::vector<TTaxBracket> odd = {{1, 0, std::nullopt, 5, 100, 0, 0}};
     EXPECT_EQ(ComputeEmployeeIncomeTax(odd, 50, &ordinary), 0);
