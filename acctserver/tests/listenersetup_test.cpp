@@ -106,8 +106,8 @@ TEST_F(LinkSecurityTest, TheFixedKeyIsTheLinksKeyAndNoKeyListensOnLoopbackOnly) 
 TEST_F(LinkSecurityTest, TheCapsOnConnectionsComeFromTheSettings) {
     auto defaults = Listener();
     EXPECT_EQ(defaults->MaxConnections(), 256);
-    EXPECT_EQ(defaults->MaxConnectionsPerPeer(), 32);
-    EXPECT_EQ(defaults->MaxAwaitingLogin(), 64);
+    EXPECT_EQ(defaults->MaxConnectionsPerPeer(), 128);
+    EXPECT_EQ(defaults->MaxAwaitingLogin(), 128);
     WriteServerSetting(SettingMaxConnections, "1000");
     WriteServerSetting(SettingMaxConnectionsPerPeer, "500");
     WriteServerSetting(SettingMaxAwaitingLogin, "300");
