@@ -24,9 +24,13 @@ void ConfigureListener(multitier::TSocketServer& listener) {
     using std::chrono::seconds;
     listener.SetAddress(ConfiguredListenAddress());
     listener.SetPort(ConfiguredPort());
-    listener.SetMaxConnections(ConfiguredNumber(SettingMaxConnections, 256));
-    listener.SetMaxConnectionsPerPeer(ConfiguredNumber(SettingMaxConnectionsPerPeer, 32));
-    listener.SetMaxAwaitingLogin(ConfiguredNumber(SettingMaxAwaitingLogin, 64));
+    using multitier::TSocketServer;
+    listener.SetMaxConnections(
+        ConfiguredNumber(SettingMaxConnections, TSocketServer::DefaultMaxConnections));
+    listener.SetMaxConnectionsPerPeer(ConfiguredNumber(
+        SettingMaxConnectionsPerPeer, TSocketServer::DefaultMaxConnectionsPerPeer));
+    listener.SetMaxAwaitingLogin(
+        ConfiguredNumber(SettingMaxAwaitingLogin, TSocketServer::DefaultMaxAwaitingLogin));
     listener.SetMessageTimeout(seconds(ConfiguredNumber(SettingMessageTimeout, 30)));
     listener.SetRequestTimeLimit(seconds(ConfiguredNumber(SettingQueryTimeLimit, 300)));
 

@@ -48,14 +48,17 @@ void ForgetIn(Table& table, Time now, Duration lockTime) {
 
 }  // namespace
 
-int DefaultLoginCheckSlots() {
+int LoginCheckSlotsWithin(int memoryMiB) {
     const long long processors = std::max(1u, std::thread::hardware_concurrency());
     const long long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    const long long memory = pages > 0 && pageSize > 0 ? pages * pageSize : 0;
+    const long long machine = pages > 0 && pageSize > 0 ? pages * pageSize : 0;
+    const long long memory = std::min(machine / 8, static_cast<long long>(memoryMiB) << 20);
     const long long held =
-        memory / 8 / static_cast<long long>(std::max<std::size_t>(1, base::OperatorPasswordMemory()));
+        memory / static_cast<long long>(std::max<std::size_t>(1, base::OperatorPasswordMemory()));
     return static_cast<int>(std::max(1LL, std::min(processors, held)));
 }
+
+int DefaultLoginCheckSlots() { return LoginCheckSlotsWithin(DefaultLoginCheckMemoryMiB); }
 
 void TLoginGuard::SetSettings(TLoginGuardSettings settings) {
     std::lock_guard guard(lock_);
@@ -193,17 +196,21 @@ std::vector<TLoginGuard::TLock> TLoginGuard::Locks() const {
     return locks;
 }
 
+TLoginGuardSettings ConfiguredLoginGuardSettings() {
+    TLoginGuardSettings settings;
+    settings.Slots = ConfiguredNumber(
+        SettingLoginCheckSlots,
+        LoginCheckSlotsWithin(ConfiguredNumber(SettingLoginCheckMemory, DefaultLoginCheckMemoryMiB)));
+    settings.LockFailures = ConfiguredNumber(SettingLoginLockFailures, settings.LockFailures);
+    settings.LockTime = std::chrono::seconds(ConfiguredNumber(
+        SettingLoginLockTime,
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(settings.LockTime).count())));
+    return settings;
+}
+
 TLoginGuard& OperatorLoginGuard() {
-    static TLoginGuard guard([] {
-        TLoginGuardSettings settings;
-        settings.Slots = ConfiguredNumber(SettingLoginCheckSlots, settings.Slots);
-        settings.LockFailures = ConfiguredNumber(SettingLoginLockFailures, settings.LockFailures);
-        settings.LockTime = std::chrono::seconds(ConfiguredNumber(
-            SettingLoginLockTime,
-            static_cast<int>(
-                std::chrono::duration_cast<std::chrono::seconds>(settings.LockTime).count())));
-        return settings;
-    }());
+    static TLoginGuard guard(ConfiguredLoginGuardSettings());
     return guard;
 }
 

@@ -11,8 +11,14 @@
 
 namespace acctserver {
 
-// The password checks that the machine runs at once: one for each processor, as far as an
-// eighth of its memory holds their hashes' working memory.
+// The memory that the password checks running at once hold by default, in MiB: four checks,
+// which a small server spares during a burst of logins.
+inline constexpr int DefaultLoginCheckMemoryMiB = 256;
+
+// The password checks that run at once: one for each processor, as far as `memoryMiB` and an
+// eighth of the machine's memory hold their hashes' working memory; one at least.
+int LoginCheckSlotsWithin(int memoryMiB);
+// The slots within the default memory.
 int DefaultLoginCheckSlots();
 
 struct TLoginGuardSettings {
@@ -99,7 +105,11 @@ private:
     std::map<TPair, TFailures> pairs_;
 };
 
-// The guard of the server's operator logins.
+// The guard's settings from the server's: the slots (or, unset, the memory that sizes them),
+// the failures that lock a name and for how long; each unset one keeps its default.
+TLoginGuardSettings ConfiguredLoginGuardSettings();
+
+// The guard of the server's operator logins, with the configured settings.
 TLoginGuard& OperatorLoginGuard();
 
 }  // namespace acctserver

@@ -37,6 +37,9 @@ inline constexpr const char* SettingMaxAwaitingLogin = "MaxAwaitingLogin";
 inline constexpr const char* SettingMessageTimeout = "MessageTimeout";
 inline constexpr const char* SettingQueryTimeLimit = "QueryTimeLimit";
 inline constexpr const char* SettingLoginCheckSlots = "LoginCheckSlots";
+// The memory in MiB that the password checks running at once may hold, which sizes their slots
+// when LoginCheckSlots is not set.
+inline constexpr const char* SettingLoginCheckMemory = "LoginCheckMemory";
 inline constexpr const char* SettingLoginLockFailures = "LoginLockFailures";
 inline constexpr const char* SettingLoginLockTime = "LoginLockTime";
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "acctserver/faquery.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
 #include "platform/multitier/tlscontext.h"
 #include "serverfixture.h"
@@ -106,8 +107,8 @@ TEST_F(LinkSecurityTest, TheFixedKeyIsTheLinksKeyAndNoKeyListensOnLoopbackOnly) 
 TEST_F(LinkSecurityTest, TheCapsOnConnectionsComeFromTheSettings) {
     auto defaults = Listener();
     EXPECT_EQ(defaults->MaxConnections(), 256);
-    EXPECT_EQ(defaults->MaxConnectionsPerPeer(), 32);
-    EXPECT_EQ(defaults->MaxAwaitingLogin(), 64);
+    EXPECT_EQ(defaults->MaxConnectionsPerPeer(), 128);
+    EXPECT_EQ(defaults->MaxAwaitingLogin(), 128);
     WriteServerSetting(SettingMaxConnections, "1000");
     WriteServerSetting(SettingMaxConnectionsPerPeer, "500");
     WriteServerSetting(SettingMaxAwaitingLogin, "300");
@@ -115,6 +116,15 @@ TEST_F(LinkSecurityTest, TheCapsOnConnectionsComeFromTheSettings) {
     EXPECT_EQ(raised->MaxConnections(), 1000);
     EXPECT_EQ(raised->MaxConnectionsPerPeer(), 500);
     EXPECT_EQ(raised->MaxAwaitingLogin(), 300);
+}
+
+// The password checks at once are sized by the memory given them unless their number is set.
+TEST_F(LinkSecurityTest, TheLoginChecksAtOnceComeFromTheirMemoryUnlessSetThemselves) {
+    EXPECT_EQ(ConfiguredLoginGuardSettings().Slots, LoginCheckSlotsWithin(256));
+    WriteServerSetting(SettingLoginCheckMemory, "64");
+    EXPECT_EQ(ConfiguredLoginGuardSettings().Slots, 1);
+    WriteServerSetting(SettingLoginCheckSlots, "3");
+    EXPECT_EQ(ConfiguredLoginGuardSettings().Slots, 3);
 }
 
 }  // namespace

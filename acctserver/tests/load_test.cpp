@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <latch>
 #include <semaphore>
 #include <thread>
 #include <utility>
@@ -66,11 +67,9 @@ std::string LightHash(const char* password) {
 class LoadTest : public LoopbackFixture {
 protected:
     void SetUp() override {
+        // Every client comes from this machine, as all do when the server listens on loopback;
+        // the listener keeps its defaults.
         LoopbackFixture::SetUp();
-        // Every client comes from this machine.
-        listener_->Close();
-        listener_->SetMaxConnectionsPerPeer(64);
-        listener_->Open();
         for (const char* set : {"zw0001", "zw0002"})
             Sql(set, "insert into GL_CZY values (3, 'Li', " +
                          bde::QuotedStr(LightHash(Li.Password)) +
@@ -198,6 +197,39 @@ TEST_F(LoadTest, FiftyOperatorsAtOnceEachSeeTheirOwnWorkAndTheInstancesAreFreed)
     const long residentAfter = ResidentBytes();
     EXPECT_LT(residentAfter - residentBefore, 128L << 20)
         << "resident " << residentBefore << " before, " << residentAfter << " after";
+}
+
+// A hundred operators at one station log in at once as the client does, all connected before
+// any has checked his password, with the listener's defaults: none is refused.
+TEST_F(LoadTest, AHundredOperatorsOfOneStationLogInAtOnceWithTheDefaults) {
+    constexpr int Clients = 100;
+    std::vector<std::string> failures(Clients);
+    std::latch allConnected(Clients);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Clients; ++i) {
+        threads.emplace_back([&, i] {
+            std::unique_ptr<multitier::TSocketConnection> connection;
+            try {
+                connection = Connect(FAQueryProgId);
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+            allConnected.arrive_and_wait();
+            if (!connection) return;
+            try {
+                auto& server = connection->AppServer();
+                if (!server.CallMethod("NewLogin", {"", i % 2 ? "zw0002" : "zw0001", "", ""})
+                         .AsBoolean() ||
+                    !server.CallMethod("CheckOperator", {Li.Name, Li.Password}).AsBoolean())
+                    failures[i] = "login refused";
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int i = 0; i < Clients; ++i) EXPECT_EQ(failures[i], "") << "client " << i;
+    EXPECT_TRUE(Eventually([&] { return listener_->ConnectionCount() == 0; }));
 }
 
 // A client that breaks off while its instance holds a transaction: the instance is freed, its

@@ -181,13 +181,24 @@ TEST(LoginGuard, ByDefaultFiveFailuresLockANameForFifteenMinutes) {
 }
 
 // The slots are the machine's: a check for each processor while their hashes' working memory
-// stays within an eighth of its memory.
+// stays within the memory given them (256 MiB unless set) and an eighth of the machine's.
 TEST(LoginGuard, TheServersSlotsAreSizedFromTheProcessorsAndTheMemory) {
-    const int slots = TLoginGuardSettings{}.Slots;
-    EXPECT_EQ(slots, DefaultLoginCheckSlots());
-    const long long memory = static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
-    const long long held = memory / 8 / static_cast<long long>(base::OperatorPasswordMemory());
-    EXPECT_EQ(slots, std::max(1LL, std::min<long long>(std::thread::hardware_concurrency(), held)));
+    EXPECT_EQ(TLoginGuardSettings{}.Slots, DefaultLoginCheckSlots());
+    EXPECT_EQ(DefaultLoginCheckSlots(), LoginCheckSlotsWithin(256));
+    const long long machine =
+        static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    const long long hash = static_cast<long long>(base::OperatorPasswordMemory());
+    const long long processors = std::thread::hardware_concurrency();
+    ASSERT_EQ(hash, 64LL << 20);
+    const struct {
+        int memoryMiB;
+        long long held;  // checks whose hashes the memory holds
+    } cases[] = {{1, 0}, {64, 1}, {127, 1}, {256, 4}, {1'000'000, machine / 8 / hash}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memoryMiB);
+        EXPECT_EQ(LoginCheckSlotsWithin(c.memoryMiB),
+                  std::max(1LL, std::min({processors, c.held, machine / 8 / hash})));
+    }
 }
 
 }  // namespace

@@ -204,9 +204,8 @@ TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGon
             server.AS_DataRequest("ProviderSelect", data::Variant(sql));
             ADD_FAILURE() << "the request ran to its end";
         } catch (const multitier::ERemoteError& e) {
-            EXPECT_EQ(e.Message(), "Timeout expired: the request ran longer than " +
-                                       std::to_string(limit.count()) +
-                                       " seconds and was cancelled");
+            EXPECT_EQ(e.Message(),
+                      "请求运行超过 " + std::to_string(limit.count()) + " 秒，已被取消");
         }
         EXPECT_THAT(AnswerRows(server.AS_DataRequest("ProviderSelect",
                                                      data::Variant("select count(*) from N"))),

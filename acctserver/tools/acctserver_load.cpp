@@ -1,9 +1,11 @@
 // The application server under many clients at once, each logging in as the client does. Each
 // scenario runs the server in a child process of its own over a copy of an account set with
 // fixed assets and payroll made by the creation code, set up as a first run with the default
-// settings (the link over TLS with the server's certificate), except that the caps on
-// connections are raised to let every client in. Every client stands for a station of its own
-// (a loopback address of its own), as many users at their desks are. The clients start
+// settings (the link over TLS with the server's certificate). A scenario of the defaults has
+// every client at one station (127.0.0.1), as all are when the server listens on loopback; one
+// of raised caps (1000 connections, per peer and not logged in) beside it has every client
+// stand for a station of its own (a loopback address of its own), as many users at their desks
+// are. The clients start
 // together; each connects, lists the account sets (NewLogin on the system database,
 // getdatainfo, GetAccountSets), opens its set (NewLogin, GetOperatorNames), checks the
 // operator's password once (the session takes that connection over) and reads the
@@ -60,6 +62,7 @@ struct Scenario {
     const char* Operator;
     const char* Password;
     bool RealHash;
+    bool RaisedCaps;  // and a station for each client; the defaults at one station otherwise
 };
 
 std::string LightHash(const char* password) {
@@ -73,9 +76,9 @@ std::string LightHash(const char* password) {
 
 int loginCheckSlots = 0;  // the server's default unless given
 
-// The two operators of the load in the set's operator table, and the settings of a first run
-// with the caps raised.
-void SetUpServer(testsupport::TempAssetPayrollSet& set) {
+// The two operators of the load in the set's operator table, and the settings of a first run,
+// with the caps raised or not.
+void SetUpServer(testsupport::TempAssetPayrollSet& set, bool raisedCaps) {
     const sqlserver::BatchResult result = set.Session()->Execute(
         "insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
         "(21, 'Li', '', " +
@@ -87,9 +90,11 @@ void SetUpServer(testsupport::TempAssetPayrollSet& set) {
     if (result.Failed()) throw base::Exception("setting up failed: " + sqlserver::IsqlText(result));
     bde::TSession::SetLocalDataFolder(set.DataFolder());
     SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
-    WriteServerSetting(SettingMaxConnections, "1000");
-    WriteServerSetting(SettingMaxConnectionsPerPeer, "1000");
-    WriteServerSetting(SettingMaxAwaitingLogin, "1000");
+    if (raisedCaps) {
+        WriteServerSetting(SettingMaxConnections, "1000");
+        WriteServerSetting(SettingMaxConnectionsPerPeer, "1000");
+        WriteServerSetting(SettingMaxAwaitingLogin, "1000");
+    }
     if (loginCheckSlots)
         WriteServerSetting(SettingLoginCheckSlots, std::to_string(loginCheckSlots));
 }
@@ -138,7 +143,7 @@ std::string Visit(std::uint16_t port, const Scenario& scenario, int client, doub
         const auto start = Clock::now();
         multitier::TSocketConnection connection;
         connection.SetAddress("127.0.0.1");
-        connection.SetLocalAddress(StationAddress(client));
+        if (scenario.RaisedCaps) connection.SetLocalAddress(StationAddress(client));
         connection.SetPort(port);
         connection.SetServerName(FAQueryProgId);
         connection.SetTls(multitier::TTlsContext::Client());
@@ -181,7 +186,7 @@ struct Figures {
 Figures RunScenario(const Scenario& scenario) {
     Figures figures;
     testsupport::TempAssetPayrollSet set;
-    SetUpServer(set);
+    SetUpServer(set, scenario.RaisedCaps);
     int portPipe[2], stopPipe[2];
     if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return figures;
     std::fflush(stdout);
@@ -295,10 +300,9 @@ int main(int argc, char** argv) {
     PrepareHeapForManyConnections();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     const Scenario scenarios[] = {
-        {100, "Li", "li-pass", false},
-        {300, "Li", "li-pass", false},
-        {100, "Zhang", "zs-pass", true},
-        {300, "Zhang", "zs-pass", true},
+        {100, "Li", "li-pass", false, false},    {100, "Li", "li-pass", false, true},
+        {300, "Li", "li-pass", false, true},     {100, "Zhang", "zs-pass", true, false},
+        {100, "Zhang", "zs-pass", true, true},   {300, "Zhang", "zs-pass", true, true},
     };
     // The second argument, when given and not 0, is the server's LoginCheckSlots; the third
     // runs the scenarios of that operator only.
@@ -327,9 +331,10 @@ int main(int argc, char** argv) {
             ok = f.Ok && ok;
         }
         std::printf(
-            "%4d clients as %-5s  login median %s s, 90%% %s s, slowest %s s;  errors %d;"
+            "%4d clients as %-5s %-9s  login median %s s, 90%% %s s, slowest %s s;  errors %d;"
             "  server peak %s MiB\n",
-            s.Clients, s.Operator, Spread(median, "%.3f").c_str(),
+            s.Clients, s.Operator, s.RaisedCaps ? "raised" : "defaults",
+            Spread(median, "%.3f").c_str(),
             Spread(ninetieth, "%.3f").c_str(), Spread(slowest, "%.3f").c_str(), errors,
             Spread(peak, "%.0f").c_str());
         if (s.RealHash) {

@@ -361,15 +361,15 @@ void TSocketServer::Admit(TSocket socket) {
     std::unique_lock guard(connectionsLock_);
     std::string refusal;
     if (served_ >= maxConnections_)
-        refusal = "The server is serving as many connections as it may (" +
-                  std::to_string(maxConnections_) + "); try again later";
+        refusal = "服务器的连接数已达上限（" + std::to_string(maxConnections_) +
+                  "），请稍后再试";
     else if (perPeer_[peer] >= maxConnectionsPerPeer_)
-        refusal = "Too many connections from " + peer + " (" +
-                  std::to_string(maxConnectionsPerPeer_) + ")";
+        refusal = "来自 " + peer + " 的连接数已达上限（" +
+                  std::to_string(maxConnectionsPerPeer_) + "），请稍后再试";
     else if (awaitingLogin_ >= maxAwaitingLogin_ &&
              (awaitingPerPeer_[peer] >= PeerAwaitingLoginShare() || !CloseOldestIdleAwaiting()))
-        refusal = "Too many connections have not logged in yet (" +
-                  std::to_string(maxAwaitingLogin_) + "); try again later";
+        refusal = "尚未登录的连接过多（" + std::to_string(maxAwaitingLogin_) +
+                  "），请稍后再试";
     if (perPeer_[peer] == 0) perPeer_.erase(peer);
     if (awaitingPerPeer_[peer] == 0) awaitingPerPeer_.erase(peer);
     if (!refusal.empty()) {
@@ -614,9 +614,8 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
             startBy = loggedIn ? NoDeadline : loginBy;
             if (cancelled == crClientGone) break;
             if (cancelled == crTimeLimit) {
-                const ERequestTimeout timeout("Timeout expired: the request ran longer than " +
-                                              SecondsText(requestTimeLimit_) +
-                                              " seconds and was cancelled");
+                const ERequestTimeout timeout("请求运行超过 " + SecondsText(requestTimeLimit_) +
+                                              " 秒，已被取消");
                 Log(who + ": request cancelled at the time limit");
                 reply = Message{MessageKind::Error, message->RequestId,
                                 EncodePayload(ReplyFor(timeout))};

@@ -75,6 +75,13 @@ public:
     void SetMaxConnections(int count);
     int MaxConnectionsPerPeer() const { return maxConnectionsPerPeer_; }
     void SetMaxConnectionsPerPeer(int count);
+    // By default the server listens on loopback, where every client shares one address, as
+    // the users of one terminal server do elsewhere: a hundred of them logging in at once fit
+    // the caps of one address and of those not logged in, and one address still leaves half
+    // of the connections to the others.
+    static constexpr int DefaultMaxConnections = 256;
+    static constexpr int DefaultMaxConnectionsPerPeer = 128;
+    static constexpr int DefaultMaxAwaitingLogin = 128;
     // Connections served at once that have not logged in (yet); beyond them one more from a
     // peer within its share (PeerAwaitingLoginShare) takes the place of the oldest idle one,
     // and is refused as beyond the other caps otherwise.
@@ -163,9 +170,9 @@ private:
     std::string address_ = "127.0.0.1";
     std::uint16_t port_ = 0;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
-    int maxConnections_ = 256;
-    int maxConnectionsPerPeer_ = 32;
-    int maxAwaitingLogin_ = 64;
+    int maxConnections_ = DefaultMaxConnections;
+    int maxConnectionsPerPeer_ = DefaultMaxConnectionsPerPeer;
+    int maxAwaitingLogin_ = DefaultMaxAwaitingLogin;
     std::chrono::milliseconds loginTimeout_ = std::chrono::seconds(30);
     std::chrono::milliseconds messageTimeout_ = std::chrono::seconds(30);
     std::chrono::milliseconds requestTimeLimit_ = std::chrono::seconds(300);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -529,13 +530,13 @@ TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
         Connect();
         ADD_FAILURE() << "a third connection from one address was served";
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), "Too many connections from 127.0.0.1 (2)");
+        EXPECT_EQ(e.Message(), "来自 127.0.0.1 的连接数已达上限（2），请稍后再试");
     }
     TSocket other = ConnectFrom("127.0.0.2", server.Port());
     EXPECT_EQ(OpenAnswer(other), "");
     TSocket beyond = ConnectFrom("127.0.0.3", server.Port());
     EXPECT_EQ(OpenAnswer(beyond),
-              "The server is serving as many connections as it may (3); try again later");
+              "服务器的连接数已达上限（3），请稍后再试");
 
     // A flood of refused connections writes a line a second at most.
     for (int i = 0; i < 20; ++i) {
@@ -585,7 +586,7 @@ TEST_F(SocketServerTest, EveryConnectionBeyondTheCapHearsItsReasonHoweverManyCom
             answer = e.Message();
         }
         EXPECT_EQ(answer,
-                  "The server is serving as many connections as it may (1); try again later");
+                  "服务器的连接数已达上限（1），请稍后再试");
         refused[i].Close();
     }
     EXPECT_EQ(served->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
@@ -661,7 +662,7 @@ TEST_F(SocketServerTest, AConnectionThatDoesNotLogInInTimeIsClosedAndSuchConnect
         Connect("Test.Guarded");
         ADD_FAILURE() << "a third connection waiting to log in was served";
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), "Too many connections have not logged in yet (2); try again later");
+        EXPECT_EQ(e.Message(), "尚未登录的连接过多（2），请稍后再试");
     }
     // Past the deadline the two that did not log in are gone, making room again.
     EXPECT_TRUE(Eventually([&] { return server.AcceptedCount() == 2; }));
@@ -704,7 +705,7 @@ TEST_F(SocketServerTest, APeerHasASmallShareOfTheConnectionsWaitingToLogIn) {
     }
     TSocket more = raw("127.0.0.2");
     EXPECT_EQ(AnswerToOpen(more),
-              "Too many connections have not logged in yet (8); try again later");
+              "尚未登录的连接过多（8），请稍后再试");
     TSocket other = raw("127.0.0.4");
     EXPECT_EQ(AnswerToOpen(other), "");
     EXPECT_EQ(AnswerToOpen(flood.front()), "closed") << "the oldest of the flood stays";
@@ -713,6 +714,36 @@ TEST_F(SocketServerTest, APeerHasASmallShareOfTheConnectionsWaitingToLogIn) {
               Variant(true));
     EXPECT_EQ(AnswerToOpen(flood[1]), "closed") << "the next oldest of the flood stays";
     EXPECT_EQ(operatorConnection->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
+}
+
+// With the listener's defaults a hundred operators of one station log in at once: every one
+// of them is served while none has logged in yet, and then each logs in.
+TEST_F(SocketServerTest, AHundredOperatorsOfOneStationLogInAtOnceWithTheDefaults) {
+    constexpr int Operators = 100;
+    std::vector<std::string> failures(Operators);
+    std::latch allOpen(Operators);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Operators; ++i)
+        threads.emplace_back([&, i] {
+            std::unique_ptr<TSocketConnection> connection;
+            try {
+                connection = Connect("Test.Guarded");
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+            allOpen.arrive_and_wait();
+            if (!connection) return;
+            try {
+                if (!(connection->AppServer().CallMethod("LoginOperator", {"admin", "right"}) ==
+                      Variant(true)))
+                    failures[i] = "login refused";
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    for (int i = 0; i < Operators; ++i) EXPECT_EQ(failures[i], "") << "operator " << i;
+    EXPECT_TRUE(Eventually([&] { return server.AcceptedCount() == 0; }));
 }
 
 TEST_F(SocketServerTest, ARequestPastTheTimeLimitIsCancelledAndTheConnectionGoesOn) {
@@ -726,7 +757,7 @@ TEST_F(SocketServerTest, ARequestPastTheTimeLimitIsCancelledAndTheConnectionGoes
         ADD_FAILURE() << "the request ran to its end";
     } catch (const ERemoteError& e) {
         EXPECT_EQ(e.Message(),
-                  "Timeout expired: the request ran longer than 0.2 seconds and was cancelled");
+                  "请求运行超过 0.2 秒，已被取消");
         EXPECT_EQ(e.ClassName(), "ERequestTimeout");
     }
     EXPECT_EQ(multitier_test::CancelledWork, 1);
