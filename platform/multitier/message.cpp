@@ -186,15 +186,30 @@ std::string EncodeMessage(const Message& message, std::uint32_t maxMessageSize) 
 }
 
 std::string EncodeMessageHead(const Message& message, std::uint32_t maxMessageSize) {
-    std::size_t bodySize = BodyHeaderSize + message.Payload.size();
+    return EncodeFrameHead(message.Kind, message.RequestId, message.Payload.size(),
+                           maxMessageSize);
+}
+
+std::string EncodeFrameHead(MessageKind kind, std::uint32_t requestId, std::size_t payloadSize,
+                            std::uint32_t maxMessageSize) {
+    std::size_t bodySize = BodyHeaderSize + payloadSize;
     if (bodySize > maxMessageSize)
         throw EProtocolError("Message too large: " + std::to_string(bodySize) + " bytes");
     data::PacketWriter w;
     w.U32(static_cast<std::uint32_t>(bodySize));
     w.U16(ProtocolVersion);
-    w.U8(static_cast<std::uint8_t>(message.Kind));
-    w.U32(message.RequestId);
+    w.U8(static_cast<std::uint8_t>(kind));
+    w.U32(requestId);
     return w.Take();
+}
+
+std::uint64_t PartedBodySize(std::size_t payloadSize, std::uint32_t maxMessageSize) {
+    if (BodyHeaderSize + payloadSize <= maxMessageSize) return BodyHeaderSize + payloadSize;
+    if (maxMessageSize <= BodyHeaderSize)
+        throw EProtocolError("Message too large: " + std::to_string(maxMessageSize) +
+                             " bytes hold no part of a payload");
+    const std::uint64_t piece = maxMessageSize - BodyHeaderSize;
+    return payloadSize + (payloadSize + piece - 1) / piece * BodyHeaderSize;
 }
 
 std::uint32_t DecodeLength(std::string_view lengthField, std::uint32_t maxMessageSize) {
@@ -214,7 +229,7 @@ Message DecodeBody(std::string_view body) {
     if (version != ProtocolVersion) Malformed("unsupported version " + std::to_string(version));
     std::uint8_t kind = r.U8();
     if (kind < static_cast<std::uint8_t>(MessageKind::Open) ||
-        kind > static_cast<std::uint8_t>(MessageKind::Close))
+        kind > static_cast<std::uint8_t>(MessageKind::Part))
         Malformed("unknown kind " + std::to_string(kind));
     Message message;
     message.Kind = static_cast<MessageKind>(kind);

@@ -48,6 +48,7 @@ namespace multitier {
 //   10    result                as above, by the kind of the request it answers
 //   11    error                 text message, text class name, i32 error code
 //   12    close                 (empty); the connection ends, no answer
+//   13    part                  the next piece of a payload too large for one message
 //
 //   update error := i32 row index, text message, i32 error code, u32 n, value*n (current values)
 //
@@ -57,9 +58,17 @@ namespace multitier {
 // connection, since nobody can know where the next one would begin; so does a message out of
 // turn (a request before open, a second open, a result or error sent to the server). The
 // server then answers with an error whose request id is 0 and closes the connection.
+//
+// A payload too large for one message crosses in parts, either way: messages of kind part,
+// each as large as a message may be, carry its pieces in order, and the message of its own
+// kind with the same request id carries the last piece. The reader joins them; the whole,
+// the bodies of all its messages counted, must stay within its maximum reassembled size
+// (2 GiB unless set otherwise), checked at each part's length before the part is read. A
+// payload that fits in one message goes whole, as it always did.
 // 2: a call's result carries only the arguments the method changed.
 constexpr std::uint16_t ProtocolVersion = 2;
 constexpr std::uint32_t DefaultMaxMessageSize = 64u * 1024 * 1024;
+constexpr std::uint64_t DefaultMaxReassembledSize = 2ull * 1024 * 1024 * 1024;
 constexpr std::size_t LengthFieldSize = 4;
 constexpr std::size_t BodyHeaderSize = 2 + 1 + 4;
 
@@ -76,6 +85,7 @@ enum class MessageKind : std::uint8_t {
     Result,
     Error,
     Close,
+    Part,
 };
 
 // A message that breaks the format, or a conversation that breaks the protocol.
@@ -95,6 +105,12 @@ std::string EncodeMessage(const Message& message,
 // The frame's length field and header, without the payload that follows them.
 std::string EncodeMessageHead(const Message& message,
                               std::uint32_t maxMessageSize = DefaultMaxMessageSize);
+// The same for a frame of the kind and request id whose payload has payloadSize bytes.
+std::string EncodeFrameHead(MessageKind kind, std::uint32_t requestId, std::size_t payloadSize,
+                            std::uint32_t maxMessageSize = DefaultMaxMessageSize);
+// The bodies of the messages a payload of payloadSize bytes crosses in: one message when it
+// fits, else parts as large as a message may be and the last message.
+std::uint64_t PartedBodySize(std::size_t payloadSize, std::uint32_t maxMessageSize);
 // The body length that a frame's length field announces; raises unless it lies between the
 // body header's size and maxMessageSize.
 std::uint32_t DecodeLength(std::string_view lengthField, std::uint32_t maxMessageSize);

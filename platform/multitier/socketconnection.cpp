@@ -143,6 +143,12 @@ void TSocketConnection::SetMaxMessageSize(std::uint32_t size) {
     maxMessageSize_ = size;
 }
 
+void TSocketConnection::SetMaxReassembledSize(std::uint64_t size) {
+    std::lock_guard guard(lock_);
+    CheckClosed();
+    maxReassembledSize_ = size;
+}
+
 void TSocketConnection::SetTls(std::shared_ptr<const TTlsContext> context) {
     std::lock_guard guard(lock_);
     CheckClosed();
@@ -226,6 +232,7 @@ void TSocketConnection::TakeOver(TSocketConnection& from) {
     localAddress_ = from.localAddress_;
     serverName_ = from.serverName_;
     maxMessageSize_ = from.maxMessageSize_;
+    maxReassembledSize_ = from.maxReassembledSize_;
     tls_ = from.tls_;
     handshakeTimeout_ = from.handshakeTimeout_;
     replyTimeout_ = from.replyTimeout_;
@@ -251,9 +258,11 @@ std::string TSocketConnection::Exchange(MessageKind kind, std::string payload,
     ErrorReply error;
     std::uint32_t errorId = 0;
     try {
-        WriteMessage(socket_, Message{kind, id, std::move(payload)}, maxMessageSize_);
-        std::optional<Message> answer = ReadMessage(socket_, maxMessageSize_, within,
-                                                    std::chrono::steady_clock::now() + within);
+        WriteMessage(socket_, Message{kind, id, std::move(payload)}, maxMessageSize_,
+                     maxReassembledSize_);
+        std::optional<Message> answer =
+            ReadMessage(socket_, maxMessageSize_, within,
+                        std::chrono::steady_clock::now() + within, maxReassembledSize_);
         if (!answer) throw ESocketError("The server closed the connection");
         if (answer->Kind != MessageKind::Result && answer->Kind != MessageKind::Error)
             throw EProtocolError("Unexpected message kind from the server");

@@ -186,6 +186,11 @@ void TSocketServer::SetMaxMessageSize(std::uint32_t size) {
     maxMessageSize_ = size;
 }
 
+void TSocketServer::SetMaxReassembledSize(std::uint64_t size) {
+    CheckInactive();
+    maxReassembledSize_ = size;
+}
+
 void TSocketServer::SetMaxConnections(int count) {
     CheckInactive();
     maxConnections_ = std::max(count, 1);
@@ -518,8 +523,8 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
     std::unique_ptr<TRemoteDataModule> instance;
     auto send = [&](Message reply) {
         try {
-            WriteMessage(socket, reply, maxMessageSize_);
-        } catch (const EProtocolError& e) {  // the answer is larger than a message may be
+            WriteMessage(socket, reply, maxMessageSize_, maxReassembledSize_);
+        } catch (const EProtocolError& e) {  // the answer is larger than its parts may be
             WriteMessage(socket,
                          Message{MessageKind::Error, reply.RequestId,
                                  EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})},
@@ -546,7 +551,8 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
         bool loggedIn = false;
         Deadline startBy = std::min(openBy, loginBy);
         while (std::optional<Message> message =
-                   ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy)) {
+                   ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy,
+                               loggedIn ? maxReassembledSize_ : maxMessageSize_)) {
             if (message->Kind == MessageKind::Close) break;
             if (message->Kind == MessageKind::Result || message->Kind == MessageKind::Error)
                 throw EProtocolError("Unexpected message kind from a client");

@@ -66,6 +66,10 @@ public:
     void SetPort(std::uint16_t port);
     std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
     void SetMaxMessageSize(std::uint32_t size);
+    // How large a request or an answer may be when it crosses in parts (2 GiB); a connection
+    // that has not logged in sends no more than one message may hold.
+    std::uint64_t MaxReassembledSize() const { return maxReassembledSize_; }
+    void SetMaxReassembledSize(std::uint64_t size);
     int MaxConnections() const { return maxConnections_; }
     void SetMaxConnections(int count);
     int MaxConnectionsPerPeer() const { return maxConnectionsPerPeer_; }
@@ -158,6 +162,7 @@ private:
     std::string address_ = "127.0.0.1";
     std::uint16_t port_ = 0;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
+    std::uint64_t maxReassembledSize_ = DefaultMaxReassembledSize;
     int maxConnections_ = 256;
     int maxConnectionsPerPeer_ = 32;
     int maxAwaitingLogin_ = 64;

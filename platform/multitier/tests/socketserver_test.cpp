@@ -199,21 +199,101 @@ TEST_F(SocketServerTest, MethodsProvidersAndErrorsOverTcp) {
     }
 }
 
-TEST_F(SocketServerTest, AnAnswerTooLargeForAMessageFailsOnlyThatRequest) {
+// With messages of 1 KiB, pieces of 1017 bytes: answers and requests larger than a message
+// cross in parts, either way, and arrive whole.
+TEST_F(SocketServerTest, RequestsAndAnswersLargerThanAMessageCrossInPartsAndArriveWhole) {
+    constexpr std::uint32_t Limit = 1024;
+    server.Close();
+    server.SetMaxMessageSize(Limit);
+    server.SetMaxReassembledSize(64 * 1024);
+    server.Open();
+    auto connection = std::make_unique<TSocketConnection>();
+    connection->SetAddress("127.0.0.1");
+    connection->SetPort(server.Port());
+    connection->SetServerName("Test.Fake");
+    connection->SetMaxMessageSize(Limit);
+    auto& remote = connection->AppServer();
+    // The answer's payload is the value's tag, its length and the letters.
+    const std::size_t piece = Limit - multitier::BodyHeaderSize;
+    for (std::size_t letters : {piece - 5, piece - 4, 2 * piece - 5, 2 * piece - 4, 50'000ul}) {
+        SCOPED_TRACE(letters);
+        const std::string answer =
+            remote.AS_DataRequest("ProviderSelect", Variant("repeat " + std::to_string(letters)))
+                .AsString();
+        EXPECT_EQ(answer, std::string(letters, 'x'));
+        EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+    }
+    std::string text;
+    for (int i = 0; text.size() < 20'000; ++i) text += std::to_string(i) + ",";
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant(text)), Variant("echo:" + text));
+
+    // A client data set's rows go in parts as a delta and come back in parts as a packet.
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    for (int id = 5; id < 1005; ++id) {
+        cds.Append();
+        cds.FieldByName("ID").SetAsInteger(id);
+        cds.FieldByName("NAME").SetAsString("卡片" + std::to_string(id));
+        cds.FieldByName("AMOUNT").SetAsFloat(id * 0.5);
+        cds.Post();
+    }
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    data::TClientDataSet again;
+    again.SetRemoteServer(connection.get());
+    again.SetProviderName("ProviderSelect");
+    again.Open();
+    EXPECT_EQ(again.RecordCount(), 1004);
+    again.Last();
+    EXPECT_EQ(again.FieldByName("NAME").AsString(), "卡片1004");
+    EXPECT_EQ(again.FieldByName("AMOUNT").AsFloat(), 502);
+}
+
+// An answer larger than the server lets its parts be fails only that request; one the
+// server sends and the client's own maximum refuses ends the connection, which the next
+// request opens again.
+TEST_F(SocketServerTest, AnAnswerBeyondTheMaximumOfItsPartsFailsOnlyThatRequest) {
     server.Close();
     server.SetMaxMessageSize(1024);
+    server.SetMaxReassembledSize(8 * 1024);
     server.Open();
     auto connection = Connect();
+    connection->Close();
+    connection->SetMaxMessageSize(1024);
+    connection->SetMaxReassembledSize(4 * 1024);
     auto& remote = connection->AppServer();
-    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 900")).AsString().size(),
-              900u);
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 3000")).AsString().size(),
+              3000u);
     try {
-        remote.AS_DataRequest("ProviderSelect", Variant("repeat 2000"));
+        remote.AS_DataRequest("ProviderSelect", Variant("repeat 9000"));
         ADD_FAILURE() << "no error";
     } catch (const ERemoteError& e) {
         EXPECT_EQ(e.Message().rfind("Message too large", 0), 0u) << e.Message();
     }
     EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+    try {
+        remote.AS_DataRequest("ProviderSelect", Variant("repeat 6000"));
+        ADD_FAILURE() << "no error";
+    } catch (const multitier::EProtocolError& e) {
+        EXPECT_NE(e.Message().find("parts exceed the maximum of 4096 bytes"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_FALSE(connection->Connected());
+    EXPECT_EQ(connection->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+}
+
+// At the default limits an answer of 100 MB, beyond one message of 64 MiB, arrives whole.
+TEST_F(SocketServerTest, AnAnswerBeyondTheDefaultMessageLimitArrivesWhole) {
+    auto connection = Connect();
+    constexpr std::size_t Letters = 100'000'000;
+    const std::string answer =
+        connection->AppServer()
+            .AS_DataRequest("ProviderSelect", Variant("repeat " + std::to_string(Letters)))
+            .AsString();
+    ASSERT_EQ(answer.size(), Letters);
+    EXPECT_EQ(answer.find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(connection->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
 }
 
 TEST_F(SocketServerTest, AnswersLargerThanAWriteCopiesCrossWholeAndTheLinkGoesOn) {
@@ -385,6 +465,57 @@ TEST_F(SocketServerTest, ClientsThatBreakTheProtocolAreDisconnectedWithoutHarmTo
         EXPECT_EQ(good->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
     }
     EXPECT_EQ(LiveModules, 1);
+}
+
+// A peer's parts are judged by the same limits as its messages: one message beyond the limit
+// is refused at its length, parts without end at the maximum of the whole, parts of one
+// request may not end in another's, and a connection that has not logged in sends no more
+// than one message may hold.
+TEST_F(SocketServerTest, PartsThatBreakTheLimitsAreRefusedAndTheConnectionClosed) {
+    constexpr std::uint32_t Limit = 1024;
+    server.Close();
+    server.SetMaxMessageSize(Limit);
+    server.SetMaxReassembledSize(8 * Limit);
+    server.Open();
+    auto good = Connect();
+    const std::string piece(Limit - multitier::BodyHeaderSize, 'p');
+    const std::string part = Frame(MessageKind::Part, 2, piece);
+    std::string endless;
+    for (int i = 0; i < 9; ++i) endless += part;  // the ninth goes past 8 KiB
+    std::string call = multitier::EncodePayload(multitier::CallRequest{"Add", {1, 2}});
+    struct Case {
+        const char* name;
+        const char* progId;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"one message beyond the limit", "Test.Fake", Frame(MessageKind::Part, 2, piece + "!"),
+         "length 1025 exceeds the maximum of 1024"},
+        {"parts without end", "Test.Fake", endless, "parts exceed the maximum of 8192 bytes"},
+        {"a part of another request", "Test.Fake", part + Frame(MessageKind::Call, 3, call),
+         "a part of another request"},
+        {"parts before the login", "Test.Guarded", part + part,
+         "parts exceed the maximum of 1024 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+        raw.WriteAll(Frame(MessageKind::Open, 1,
+                           multitier::EncodePayload(multitier::OpenRequest{c.progId})));
+        auto opened = multitier::ReadMessage(raw, Limit);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->Kind, MessageKind::Result);
+        raw.WriteAll(c.bytes);
+        auto last = multitier::ReadMessage(raw, Limit);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->Kind, MessageKind::Error);
+        EXPECT_EQ(last->RequestId, 0u);
+        auto error = multitier::DecodePayload<multitier::ErrorReply>(last->Payload);
+        EXPECT_NE(error.Message.find(c.reason), std::string::npos) << error.Message;
+        EXPECT_FALSE(multitier::ReadMessage(raw, Limit));
+        EXPECT_TRUE(Eventually([&] { return server.ConnectionCount() == 1; }));
+    }
+    EXPECT_EQ(good->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
 }
 
 TEST_F(SocketServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswers) {
