@@ -28,7 +28,7 @@ int ReadI32(data::PacketReader& r) {
 // A packet as a text of the payload, written and read where it stands: a packet of a
 // hundred thousand rows is tens of megabytes, not to be copied on the way.
 void WritePacket(data::PacketWriter& w, const data::DataPacket& packet) {
-    const std::size_t size = data::EncodedPacketSize(packet);
+    const std::size_t size = data::EncodedPacketSize(packet, w.PacketForm());
     if (size > 0xFFFFFFFFu) throw data::EDataPacketError("Text too long for a data packet");
     w.Reserve(4 + size);
     w.U32(static_cast<std::uint32_t>(size));
@@ -186,20 +186,19 @@ std::string EncodeMessage(const Message& message, std::uint32_t maxMessageSize) 
 }
 
 std::string EncodeMessageHead(const Message& message, std::uint32_t maxMessageSize) {
-    return EncodeFrameHead(message.Kind, message.RequestId, message.Payload.size(),
-                           maxMessageSize);
+    return EncodeFrameHead(message, message.Kind, message.Payload.size(), maxMessageSize);
 }
 
-std::string EncodeFrameHead(MessageKind kind, std::uint32_t requestId, std::size_t payloadSize,
+std::string EncodeFrameHead(const Message& message, MessageKind kind, std::size_t payloadSize,
                             std::uint32_t maxMessageSize) {
     std::size_t bodySize = BodyHeaderSize + payloadSize;
     if (bodySize > maxMessageSize)
         throw EProtocolError("Message too large: " + std::to_string(bodySize) + " bytes");
     data::PacketWriter w;
     w.U32(static_cast<std::uint32_t>(bodySize));
-    w.U16(ProtocolVersion);
+    w.U16(message.Version);
     w.U8(static_cast<std::uint8_t>(kind));
-    w.U32(requestId);
+    w.U32(message.RequestId);
     return w.Take();
 }
 
@@ -226,7 +225,8 @@ Message DecodeBody(std::string_view body) {
     if (body.size() < BodyHeaderSize) Malformed("truncated header");
     data::PacketReader r(body.substr(0, BodyHeaderSize));
     std::uint16_t version = r.U16();
-    if (version != ProtocolVersion) Malformed("unsupported version " + std::to_string(version));
+    if (version < ProtocolVersion || version > CountedBlanksProtocolVersion)
+        Malformed("unsupported version " + std::to_string(version));
     std::uint8_t kind = r.U8();
     if (kind < static_cast<std::uint8_t>(MessageKind::Open) ||
         kind > static_cast<std::uint8_t>(MessageKind::Part))
@@ -234,6 +234,7 @@ Message DecodeBody(std::string_view body) {
     Message message;
     message.Kind = static_cast<MessageKind>(kind);
     message.RequestId = r.U32();
+    message.Version = version;
     message.Payload = std::string(body.substr(BodyHeaderSize));
     return message;
 }
@@ -300,6 +301,13 @@ void ReadPayload(data::PacketReader& r, ApplyUpdatesResult& p) {
         p.Errors.push_back(std::move(e));
     }
     p.OwnerData = r.Value();
+}
+
+void WritePayload(data::PacketWriter& w, const OpenResult& p) {
+    w.U16(p.NewestVersion);
+}
+void ReadPayload(data::PacketReader& r, OpenResult& p) {
+    p.NewestVersion = r.Remaining() == 0 ? ProtocolVersion : r.U16();
 }
 
 void WritePayload(data::PacketWriter&, const GetProviderNamesRequest&) {}

@@ -18,7 +18,7 @@ namespace multitier {
 // Every message is one frame; all integers are little-endian, as in the data packets:
 //
 //   frame    := u32 length, body          length counts the bytes of body
-//   body     := u16 version (1), u8 kind, u32 request id, payload
+//   body     := u16 version (2 or 3), u8 kind, u32 request id, payload
 //
 // A reader checks the length against its maximum message size (64 MiB unless set otherwise)
 // before it allocates anything, and the length must leave room for the body's header. The
@@ -27,7 +27,8 @@ namespace multitier {
 // a packet or a parameter list is embedded as a text holding its own byte form.
 //
 //   kind  request               payload                              result payload
-//   1     open                  text ProgID                          (empty)
+//   1     open                  text ProgID                          u16 the newest version the
+//                                                                    server reads (none: 2)
 //   2     method call           text name, u32 n, value*n            value result, u32 n,
 //                                                                    value*n (the arguments
 //                                                                    after the call: every
@@ -66,7 +67,11 @@ namespace multitier {
 // (2 GiB unless set otherwise), checked at each part's length before the part is read. A
 // payload that fits in one message goes whole, as it always did.
 // 2: a call's result carries only the arguments the method changed.
+// 3: sent by a client once the open's answer named 3: its client reads data packets of
+// version 2 (trailing blanks counted, data::CountedBlanksPacketVersion), which the answers
+// to it then carry. The answers are messages of version 2, and a client's packets version 1.
 constexpr std::uint16_t ProtocolVersion = 2;
+constexpr std::uint16_t CountedBlanksProtocolVersion = 3;
 constexpr std::uint32_t DefaultMaxMessageSize = 64u * 1024 * 1024;
 constexpr std::uint64_t DefaultMaxReassembledSize = 2ull * 1024 * 1024 * 1024;
 constexpr std::size_t LengthFieldSize = 4;
@@ -97,6 +102,7 @@ struct Message {
     MessageKind Kind = MessageKind::Close;
     std::uint32_t RequestId = 0;
     std::string Payload;
+    std::uint16_t Version = ProtocolVersion;
 };
 
 // The whole frame of a message; raises when it would exceed maxMessageSize.
@@ -105,8 +111,9 @@ std::string EncodeMessage(const Message& message,
 // The frame's length field and header, without the payload that follows them.
 std::string EncodeMessageHead(const Message& message,
                               std::uint32_t maxMessageSize = DefaultMaxMessageSize);
-// The same for a frame of the kind and request id whose payload has payloadSize bytes.
-std::string EncodeFrameHead(MessageKind kind, std::uint32_t requestId, std::size_t payloadSize,
+// The same for a frame of the message's version, kind and request id whose payload has
+// payloadSize bytes.
+std::string EncodeFrameHead(const Message& message, MessageKind kind, std::size_t payloadSize,
                             std::uint32_t maxMessageSize = DefaultMaxMessageSize);
 // The bodies of the messages a payload of payloadSize bytes crosses in: one message when it
 // fits, else parts as large as a message may be and the last message.
@@ -123,6 +130,10 @@ Message DecodeMessage(std::string_view frame, std::uint32_t maxMessageSize = Def
 
 struct OpenRequest {
     std::string ProgId;
+};
+// The open's answer: a server of protocol version 2 answered nothing.
+struct OpenResult {
+    std::uint16_t NewestVersion = ProtocolVersion;
 };
 
 struct CallRequest {
@@ -220,6 +231,7 @@ struct ErrorReply {
     void WritePayload(data::PacketWriter& w, const T& p); \
     void ReadPayload(data::PacketReader& r, T& p);
 MULTITIER_PAYLOAD(OpenRequest)
+MULTITIER_PAYLOAD(OpenResult)
 MULTITIER_PAYLOAD(CallRequest)
 MULTITIER_PAYLOAD(CallResult)
 MULTITIER_PAYLOAD(ApplyUpdatesRequest)
@@ -239,9 +251,10 @@ MULTITIER_PAYLOAD(ExecuteResult)
 MULTITIER_PAYLOAD(ErrorReply)
 #undef MULTITIER_PAYLOAD
 
+// Its packets take the form of packetVersion.
 template <class T>
-std::string EncodePayload(const T& payload) {
-    data::PacketWriter w;
+std::string EncodePayload(const T& payload, std::uint16_t packetVersion = data::PacketVersion) {
+    data::PacketWriter w(packetVersion);
     WritePayload(w, payload);
     return w.Take();
 }

@@ -370,10 +370,9 @@ namespace {
 // nullopt when the peer closed before its first byte. The bodies of the frames of one message
 // may take `limit` bytes, of which `taken` are gone: a frame beyond them is refused at its
 // length, before anything more of it is read.
-std::optional<Message> ReadFrame(TSocket& socket, std::uint32_t maxMessageSize,
-                                 std::uint64_t limit, std::uint64_t taken,
-                                 std::chrono::milliseconds within, Deadline startBy,
-                                 std::string& payload) {
+std::optional<Message> ReadFrame(TSocket& socket, std::uint32_t maxMessageSize, std::uint64_t limit,
+                                 std::uint64_t taken, std::chrono::milliseconds within,
+                                 Deadline startBy, std::string& payload) {
     char head[LengthFieldSize + BodyHeaderSize];
     if (!socket.ReadExact(head, 1, startBy)) return std::nullopt;
     Deadline deadline = startBy;
@@ -417,8 +416,7 @@ std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize
         // Each part is a message of its own: the next must begin within the time a message
         // has, and by startBy.
         Deadline next = startBy;
-        if (within.count() > 0)
-            next = std::min(next, std::chrono::steady_clock::now() + within);
+        if (within.count() > 0) next = std::min(next, std::chrono::steady_clock::now() + within);
         const std::uint32_t requestId = frame->RequestId;
         const std::size_t before = payload.size();
         frame = ReadFrame(socket, maxMessageSize, limit, taken, within, next, payload);
@@ -448,12 +446,11 @@ void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMess
     std::string_view rest = message.Payload;
     const std::size_t piece = maxMessageSize - BodyHeaderSize;
     while (rest.size() > piece) {
-        socket.WriteAll(EncodeFrameHead(MessageKind::Part, message.RequestId, piece,
-                                        maxMessageSize));
+        socket.WriteAll(EncodeFrameHead(message, MessageKind::Part, piece, maxMessageSize));
         socket.WriteAll(rest.substr(0, piece));
         rest.remove_prefix(piece);
     }
-    socket.WriteAll(EncodeFrameHead(message.Kind, message.RequestId, rest.size(), maxMessageSize));
+    socket.WriteAll(EncodeFrameHead(message, message.Kind, rest.size(), maxMessageSize));
     socket.WriteAll(rest);
 }
 

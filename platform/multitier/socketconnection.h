@@ -160,6 +160,8 @@ private:
     mutable std::recursive_mutex lock_;
     TSocket socket_;
     std::uint32_t nextRequestId_ = 1;
+    // The version of the requests: 3 once the server's open answer said it reads them.
+    std::uint16_t linkVersion_ = ProtocolVersion;
     TAppServerProxy proxy_;
 };
 

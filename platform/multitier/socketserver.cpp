@@ -64,6 +64,13 @@ std::string SecondsText(std::chrono::milliseconds time) {
     return text;
 }
 
+// The form of the packets in the answer to a request: trailing blanks counted for a client
+// that said it reads them.
+std::uint16_t PacketFormFor(const Message& request) {
+    return request.Version >= CountedBlanksProtocolVersion ? data::CountedBlanksPacketVersion
+                                                           : data::PacketVersion;
+}
+
 // Runs one request on the instance; the payload of its result.
 std::string Dispatch(TRemoteDataModule& module, const Message& message) {
     switch (message.Kind) {
@@ -96,7 +103,7 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
                                      req.CommandText, req.Params, req.OwnerData);
             res.Params = std::move(req.Params);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res);
+            return EncodePayload(res, PacketFormFor(message));
         }
         case MessageKind::DataRequest: {
             auto req = DecodePayload<DataRequestRequest>(message.Payload);
@@ -119,7 +126,7 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
             res.Packet =
                 module.AS_RowRequest(req.ProviderName, req.Row, req.RequestType, req.OwnerData);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res);
+            return EncodePayload(res, PacketFormFor(message));
         }
         case MessageKind::Execute: {
             auto req = DecodePayload<ExecuteRequest>(message.Payload);
@@ -567,6 +574,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                     auto req = DecodePayload<OpenRequest>(message->Payload);
                     instance = registry_.CreateInstance(req.ProgId);
                     instance->SetPeerAddress(connection.Peer);
+                    reply.Payload = EncodePayload(OpenResult{CountedBlanksProtocolVersion});
                     instance->OnLog = [this, who](const std::string& line) {
                         Log(who + ": " + line);
                     };

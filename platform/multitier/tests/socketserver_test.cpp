@@ -518,6 +518,110 @@ TEST_F(SocketServerTest, PartsThatBreakTheLimitsAreRefusedAndTheConnectionClosed
     EXPECT_EQ(good->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
 }
 
+// The packets of an answer count the trailing blanks of their texts for a client that said it
+// reads them (its requests of version 3, once the open's answer named 3): the values arrive
+// padded as they were. A client of version 2 gets packets of version 1, and a server that
+// answered the open with nothing gets requests of version 2.
+TEST_F(SocketServerTest, PaddedTextsCrossAsACountOnlyToAClientThatReadsThem) {
+    auto connection = Connect();
+    const std::string padded = "desk" + std::string(16, ' ');
+    {
+        data::TClientDataSet cds;
+        cds.SetRemoteServer(connection.get());
+        cds.SetProviderName("ProviderSelect");
+        cds.Open();
+        for (int id = 5; id < 105; ++id) {
+            cds.Append();
+            cds.FieldByName("ID").SetAsInteger(id);
+            cds.FieldByName("NAME").SetAsString(padded);
+            cds.Post();
+        }
+        ASSERT_EQ(cds.ApplyUpdates(0), 0);
+    }
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    cds.Last();
+    EXPECT_EQ(cds.RecordCount(), 104);
+    EXPECT_EQ(cds.FieldByName("NAME").AsString(), padded);
+
+    TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+    raw.WriteAll(OpenFrame());
+    auto opened = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(multitier::DecodePayload<multitier::OpenResult>(opened->Payload).NewestVersion,
+              multitier::CountedBlanksProtocolVersion);
+    // The rows are this connection's own instance's.
+    data::DataPacket delta;
+    delta.Fields = multitier_test::TMemoryTableProvider().Table().Fields;
+    for (int id = 5; id < 105; ++id)
+        delta.Rows.push_back(
+            data::PacketRow{data::usInserted, {Variant(id), Variant(padded), Variant()}, {}});
+    raw.WriteAll(Frame(
+        MessageKind::ApplyUpdates, 2,
+        multitier::EncodePayload(multitier::ApplyUpdatesRequest{"ProviderSelect", delta, 0, {}})));
+    auto applied = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(multitier::DecodePayload<multitier::ApplyUpdatesResult>(applied->Payload).ErrorCount,
+              0);
+    const std::string request = multitier::EncodePayload(multitier::GetRecordsRequest{
+        "ProviderSelect", -1, data::grMetaData | data::grReset, "", {}, {}});
+    std::string answers[2];
+    for (std::uint16_t version :
+         {multitier::ProtocolVersion, multitier::CountedBlanksProtocolVersion}) {
+        raw.WriteAll(
+            multitier::EncodeMessage(Message{MessageKind::GetRecords, version, request, version}));
+        auto answer = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Kind, MessageKind::Result);
+        EXPECT_EQ(answer->Version, multitier::ProtocolVersion);
+        answers[version - multitier::ProtocolVersion] = answer->Payload;
+    }
+    // The packet's text: its length, then "TDPK" and its version.
+    EXPECT_EQ(answers[0].substr(4 + 4, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(answers[1].substr(4 + 4, 2), std::string("\x02\x00", 2));
+    EXPECT_EQ(answers[0].size() - answers[1].size(), 100u * (16 - 4));
+    const auto plain = multitier::DecodePayload<multitier::GetRecordsResult>(answers[0]);
+    const auto counted = multitier::DecodePayload<multitier::GetRecordsResult>(answers[1]);
+    EXPECT_EQ(counted.Packet, plain.Packet);
+    EXPECT_EQ(plain.Packet.Rows.back().Values[1], Variant(padded));
+
+    // A server of version 2 answers the open with nothing and gets requests of version 2; one
+    // that names version 3 gets requests of version 3.
+    struct Case {
+        std::string openAnswer;
+        std::uint16_t requestVersion;
+    } cases[] = {{"", multitier::ProtocolVersion},
+                 {multitier::EncodePayload(multitier::OpenResult{3}),
+                  multitier::CountedBlanksProtocolVersion}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requestVersion);
+        TSocket listener = TSocket::Listen("127.0.0.1", 0);
+        std::uint16_t requestVersion = 0;
+        std::thread stub([&] {
+            TSocket peer = listener.Accept();
+            auto open = multitier::ReadMessage(peer, multitier::DefaultMaxMessageSize);
+            peer.WriteAll(multitier::EncodeMessage(
+                Message{MessageKind::Result, open->RequestId, c.openAnswer}));
+            auto call = multitier::ReadMessage(peer, multitier::DefaultMaxMessageSize);
+            requestVersion = call->Version;
+            multitier::CallResult result{Variant(int64_t{3}), 2, {}};
+            peer.WriteAll(multitier::EncodeMessage(
+                Message{MessageKind::Result, call->RequestId, multitier::EncodePayload(result)}));
+            multitier::ReadMessage(peer, multitier::DefaultMaxMessageSize);  // the close
+        });
+        TSocketConnection client;
+        client.SetAddress("127.0.0.1");
+        client.SetPort(listener.LocalPort());
+        client.SetServerName("Test.Fake");
+        EXPECT_EQ(client.AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+        client.Close();
+        stub.join();
+        EXPECT_EQ(requestVersion, c.requestVersion);
+    }
+}
+
 TEST_F(SocketServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswers) {
     constexpr int Clients = 50;
     constexpr int Requests = 200;
