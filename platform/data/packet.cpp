@@ -366,6 +366,17 @@ DataPacket DecodePacket(std::string_view bytes) {
     return packet;
 }
 
+std::string CountBlanksOf(std::string_view bytes) {
+    PacketReader r(bytes);
+    if (ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) != PacketVersion)
+        Malformed("not of version 1");
+    const DataPacket packet = DecodePacket(bytes);
+    PacketWriter w(CountedBlanksPacketVersion);
+    w.Reserve(EncodedPacketSize(packet, CountedBlanksPacketVersion));
+    AppendPacket(w, packet);
+    return w.Take();
+}
+
 std::string EncodeParams(const TParams& params) {
     PacketWriter w;
     WriteHeader(w, ParamsMagic);

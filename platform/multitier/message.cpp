@@ -125,11 +125,6 @@ void Fields(F& f, P& p) {
     f(p.Data);
 }
 
-template <class F, PayloadOf<DataRequestResult> P>
-void Fields(F& f, P& p) {
-    f(p.Result);
-}
-
 template <class F, PayloadOf<GetParamsRequest> P>
 void Fields(F& f, P& p) {
     f(p.ProviderName);
@@ -310,6 +305,25 @@ void ReadPayload(data::PacketReader& r, OpenResult& p) {
     p.NewestVersion = r.Remaining() == 0 ? ProtocolVersion : r.U16();
 }
 
+// A provider's answer that is a packet (a blob of one, as PacketToVariant makes it) takes the
+// writer's packet form too.
+void WritePayload(data::PacketWriter& w, const DataRequestResult& p) {
+    if (w.PacketForm() >= data::CountedBlanksPacketVersion &&
+        p.Result.Type() == data::VarType::Blob &&
+        p.Result.AsBytes().starts_with(std::string_view("TDPK\x01\x00", 6))) {
+        try {
+            w.Value(data::Variant::FromBlob(data::CountBlanksOf(p.Result.AsBytes())));
+            return;
+        } catch (const data::EDataPacketError&) {
+            // Bytes that only begin like a packet go as they are.
+        }
+    }
+    w.Value(p.Result);
+}
+void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
+    p.Result = r.Value();
+}
+
 void WritePayload(data::PacketWriter&, const GetProviderNamesRequest&) {}
 void ReadPayload(data::PacketReader&, GetProviderNamesRequest&) {}
 
@@ -338,7 +352,6 @@ MULTITIER_FIELD_PAYLOAD(ApplyUpdatesRequest)
 MULTITIER_FIELD_PAYLOAD(GetRecordsRequest)
 MULTITIER_FIELD_PAYLOAD(GetRecordsResult)
 MULTITIER_FIELD_PAYLOAD(DataRequestRequest)
-MULTITIER_FIELD_PAYLOAD(DataRequestResult)
 MULTITIER_FIELD_PAYLOAD(GetParamsRequest)
 MULTITIER_FIELD_PAYLOAD(GetParamsResult)
 MULTITIER_FIELD_PAYLOAD(RowRequestRequest)

@@ -108,7 +108,8 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
         case MessageKind::DataRequest: {
             auto req = DecodePayload<DataRequestRequest>(message.Payload);
             return EncodePayload(
-                DataRequestResult{module.AS_DataRequest(req.ProviderName, req.Data)});
+                DataRequestResult{module.AS_DataRequest(req.ProviderName, req.Data)},
+                PacketFormFor(message));
         }
         case MessageKind::GetProviderNames:
             DecodePayload<GetProviderNamesRequest>(message.Payload);

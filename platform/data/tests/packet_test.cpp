@@ -212,6 +212,10 @@ TEST(DataPacket, CountedBlanksCrossInFewBytesAndReadBackPadded) {
         EXPECT_EQ(DecodePacket(plain), p);
     }
     EXPECT_EQ(DecodePacket(CountedBlanksBytes(EveryKind())), EveryKind());
+    // The bytes of version 1 take the form of version 2 as the packet itself would.
+    EXPECT_EQ(CountBlanksOf(EncodePacket(EveryKind())), CountedBlanksBytes(EveryKind()));
+    EXPECT_THROW(CountBlanksOf(CountedBlanksBytes(EveryKind())), EDataPacketError);
+    EXPECT_THROW(CountBlanksOf("TDPK\x01\x00"), EDataPacketError);
 }
 
 TEST(DataPacket, CountedBlanksBeyondTheBoundOrInVersionOneAreRefused) {

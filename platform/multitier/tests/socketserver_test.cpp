@@ -565,27 +565,42 @@ TEST_F(SocketServerTest, PaddedTextsCrossAsACountOnlyToAClientThatReadsThem) {
     ASSERT_TRUE(applied);
     EXPECT_EQ(multitier::DecodePayload<multitier::ApplyUpdatesResult>(applied->Payload).ErrorCount,
               0);
-    const std::string request = multitier::EncodePayload(multitier::GetRecordsRequest{
-        "ProviderSelect", -1, data::grMetaData | data::grReset, "", {}, {}});
-    std::string answers[2];
-    for (std::uint16_t version :
-         {multitier::ProtocolVersion, multitier::CountedBlanksProtocolVersion}) {
-        raw.WriteAll(
-            multitier::EncodeMessage(Message{MessageKind::GetRecords, version, request, version}));
-        auto answer = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->Kind, MessageKind::Result);
-        EXPECT_EQ(answer->Version, multitier::ProtocolVersion);
-        answers[version - multitier::ProtocolVersion] = answer->Payload;
+    // Each request of version 2 and then of version 3: the packet of GetRecords, and the one a
+    // provider answers a data request with.
+    const std::string requests[] = {
+        multitier::EncodePayload(multitier::GetRecordsRequest{
+            "ProviderSelect", -1, data::grMetaData | data::grReset, "", {}, {}}),
+        multitier::EncodePayload(multitier::DataRequestRequest{"ProviderSelect", Variant("rows")})};
+    const MessageKind kinds[] = {MessageKind::GetRecords, MessageKind::DataRequest};
+    std::string answers[2][2];
+    for (int k = 0; k < 2; ++k) {
+        for (std::uint16_t version :
+             {multitier::ProtocolVersion, multitier::CountedBlanksProtocolVersion}) {
+            raw.WriteAll(
+                multitier::EncodeMessage(Message{kinds[k], version, requests[k], version}));
+            auto answer = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->Kind, MessageKind::Result);
+            EXPECT_EQ(answer->Version, multitier::ProtocolVersion);
+            answers[k][version - multitier::ProtocolVersion] = answer->Payload;
+        }
     }
-    // The packet's text: its length, then "TDPK" and its version.
-    EXPECT_EQ(answers[0].substr(4 + 4, 2), std::string("\x01\x00", 2));
-    EXPECT_EQ(answers[1].substr(4 + 4, 2), std::string("\x02\x00", 2));
-    EXPECT_EQ(answers[0].size() - answers[1].size(), 100u * (16 - 4));
-    const auto plain = multitier::DecodePayload<multitier::GetRecordsResult>(answers[0]);
-    const auto counted = multitier::DecodePayload<multitier::GetRecordsResult>(answers[1]);
+    // The packet's text or blob: its tag, if a value, and length, then "TDPK" and its version.
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(static_cast<int>(kinds[k]));
+        const std::size_t at = (kinds[k] == MessageKind::DataRequest ? 1 : 0) + 4 + 4;
+        EXPECT_EQ(answers[k][0].substr(at, 2), std::string("\x01\x00", 2));
+        EXPECT_EQ(answers[k][1].substr(at, 2), std::string("\x02\x00", 2));
+        EXPECT_EQ(answers[k][0].size() - answers[k][1].size(), 100u * (16 - 4));
+    }
+    const auto plain = multitier::DecodePayload<multitier::GetRecordsResult>(answers[0][0]);
+    const auto counted = multitier::DecodePayload<multitier::GetRecordsResult>(answers[0][1]);
     EXPECT_EQ(counted.Packet, plain.Packet);
     EXPECT_EQ(plain.Packet.Rows.back().Values[1], Variant(padded));
+    for (const std::string& answer : answers[1])
+        EXPECT_EQ(data::VariantToPacket(
+                      multitier::DecodePayload<multitier::DataRequestResult>(answer).Result),
+                  plain.Packet);
 
     // A server of version 2 answers the open with nothing and gets requests of version 2; one
     // that names version 3 gets requests of version 3.
