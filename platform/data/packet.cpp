@@ -366,11 +366,18 @@ DataPacket DecodePacket(std::string_view bytes) {
     return packet;
 }
 
-std::string CountBlanksOf(std::string_view bytes) {
-    PacketReader r(bytes);
-    if (ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) != PacketVersion)
-        Malformed("not of version 1");
-    const DataPacket packet = DecodePacket(bytes);
+std::optional<std::string> CountBlanksOf(const Variant& value) {
+    if (value.Type() != VarType::Blob) return std::nullopt;
+    const std::string& bytes = value.AsBytes();
+    const char head[] = {PacketMagic[0], PacketMagic[1], PacketMagic[2], PacketMagic[3],
+                         static_cast<char>(PacketVersion), static_cast<char>(PacketVersion >> 8)};
+    if (!bytes.starts_with(std::string_view(head, sizeof head))) return std::nullopt;
+    DataPacket packet;
+    try {
+        packet = DecodePacket(bytes);
+    } catch (const EDataPacketError&) {
+        return std::nullopt;  // bytes that only begin like a packet
+    }
     PacketWriter w(CountedBlanksPacketVersion);
     w.Reserve(EncodedPacketSize(packet, CountedBlanksPacketVersion));
     AppendPacket(w, packet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,9 +133,9 @@ std::string EncodePacket(const DataPacket& packet);
 void AppendPacket(PacketWriter& w, const DataPacket& packet);
 std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version = PacketVersion);
 DataPacket DecodePacket(std::string_view bytes);  // raises EDataPacketError
-// The packet of version 1 in bytes in the form of version 2, its texts' trailing blanks
-// counted; raises EDataPacketError unless the bytes are a whole packet of version 1.
-std::string CountBlanksOf(std::string_view bytes);
+// The packet of version 1 a blob holds (as PacketToVariant makes it) in the form of version
+// 2, its texts' trailing blanks counted; nullopt unless the value is a whole such packet.
+std::optional<std::string> CountBlanksOf(const Variant& value);
 std::string EncodeParams(const TParams& params);
 TParams DecodeParams(std::string_view bytes);  // raises EDataPacketError
 

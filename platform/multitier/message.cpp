@@ -1,6 +1,7 @@
 #include "platform/multitier/message.h"
 
 #include <concepts>
+#include <optional>
 #include <type_traits>
 
 namespace multitier {
@@ -308,16 +309,11 @@ void ReadPayload(data::PacketReader& r, OpenResult& p) {
 // A provider's answer that is a packet (a blob of one, as PacketToVariant makes it) takes the
 // writer's packet form too.
 void WritePayload(data::PacketWriter& w, const DataRequestResult& p) {
-    if (w.PacketForm() >= data::CountedBlanksPacketVersion &&
-        p.Result.Type() == data::VarType::Blob &&
-        p.Result.AsBytes().starts_with(std::string_view("TDPK\x01\x00", 6))) {
-        try {
-            w.Value(data::Variant::FromBlob(data::CountBlanksOf(p.Result.AsBytes())));
+    if (w.PacketForm() >= data::CountedBlanksPacketVersion)
+        if (std::optional<std::string> counted = data::CountBlanksOf(p.Result)) {
+            w.Value(data::Variant::FromBlob(std::move(*counted)));
             return;
-        } catch (const data::EDataPacketError&) {
-            // Bytes that only begin like a packet go as they are.
         }
-    }
     w.Value(p.Result);
 }
 void ReadPayload(data::PacketReader& r, DataRequestResult& p) {

@@ -213,9 +213,12 @@ TEST(DataPacket, CountedBlanksCrossInFewBytesAndReadBackPadded) {
     }
     EXPECT_EQ(DecodePacket(CountedBlanksBytes(EveryKind())), EveryKind());
     // The bytes of version 1 take the form of version 2 as the packet itself would.
-    EXPECT_EQ(CountBlanksOf(EncodePacket(EveryKind())), CountedBlanksBytes(EveryKind()));
-    EXPECT_THROW(CountBlanksOf(CountedBlanksBytes(EveryKind())), EDataPacketError);
-    EXPECT_THROW(CountBlanksOf("TDPK\x01\x00"), EDataPacketError);
+    EXPECT_EQ(CountBlanksOf(PacketToVariant(EveryKind())), CountedBlanksBytes(EveryKind()));
+    // Anything else is no packet to count in.
+    for (const Variant& other :
+         {Variant::FromBlob(CountedBlanksBytes(EveryKind())), Variant::FromBlob("TDPK\x01\x00"),
+          Variant(EncodePacket(EveryKind())), Variant::FromBlob("")})
+        EXPECT_FALSE(CountBlanksOf(other));
 }
 
 TEST(DataPacket, CountedBlanksBeyondTheBoundOrInVersionOneAreRefused) {
