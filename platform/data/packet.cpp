@@ -369,9 +369,10 @@ DataPacket DecodePacket(std::string_view bytes) {
 std::optional<std::string> CountBlanksOf(const Variant& value) {
     if (value.Type() != VarType::Blob) return std::nullopt;
     const std::string& bytes = value.AsBytes();
-    const char head[] = {PacketMagic[0], PacketMagic[1], PacketMagic[2], PacketMagic[3],
-                         static_cast<char>(PacketVersion), static_cast<char>(PacketVersion >> 8)};
-    if (!bytes.starts_with(std::string_view(head, sizeof head))) return std::nullopt;
+    // The signature and version 1, as WriteHeader writes them.
+    if (bytes.size() < 6 || bytes.compare(0, 4, PacketMagic, 4) != 0 || bytes[4] != PacketVersion ||
+        bytes[5] != 0)
+        return std::nullopt;
     DataPacket packet;
     try {
         packet = DecodePacket(bytes);
