@@ -13,16 +13,20 @@ constexpr char ParamsMagic[4] = {'T', 'D', 'P', 'R'};
     throw EDataPacketError("Invalid data packet: " + what);
 }
 
-void WriteHeader(PacketWriter& w, const char (&magic)[4]) {
+void WriteHeader(PacketWriter& w, const char (&magic)[4], std::uint16_t version = PacketVersion) {
     for (char c : magic) w.U8(static_cast<std::uint8_t>(c));
-    w.U16(PacketVersion);
+    w.U16(version);
 }
 
-void ReadHeader(PacketReader& r, const char (&magic)[4]) {
+// The version read, which is one of 1 to newest.
+std::uint16_t ReadHeader(PacketReader& r, const char (&magic)[4],
+                         std::uint16_t newest = PacketVersion) {
     for (char c : magic)
         if (r.U8() != static_cast<std::uint8_t>(c)) Malformed("wrong signature");
     std::uint16_t version = r.U16();
-    if (version != PacketVersion) Malformed("unsupported version " + std::to_string(version));
+    if (version < PacketVersion || version > newest)
+        Malformed("unsupported version " + std::to_string(version));
+    return version;
 }
 
 TFieldType ReadFieldType(PacketReader& r) {
@@ -223,23 +227,72 @@ std::size_t EncodedValueSize(const Variant& value) {
     return 1;
 }
 
+// A row's text with its trailing blanks counted: tag, text, count.
+constexpr std::uint8_t CountedBlanksTag = 0x80;
+constexpr std::size_t CountedBlanksOverhead = 1 + 4 + 4;
+constexpr std::size_t MaxBlanksPerByte = 32;
+
+// The blanks a value of a packet of version 2 counts instead of sending them: none unless the
+// counted form is shorter and within the reader's bound.
+std::size_t CountedBlanks(const Variant& value) {
+    if (value.Type() != VarType::String) return 0;
+    const std::string& text = value.AsBytes();
+    const std::size_t kept = text.find_last_not_of(' ') + 1;  // npos + 1 == 0: all blanks
+    const std::size_t blanks = text.size() - kept;
+    if (blanks <= 4 || blanks > MaxBlanksPerByte * (CountedBlanksOverhead + kept)) return 0;
+    return blanks;
+}
+
+std::size_t EncodedRowValueSize(const Variant& value, bool countBlanks) {
+    const std::size_t blanks = countBlanks ? CountedBlanks(value) : 0;
+    if (blanks == 0) return EncodedValueSize(value);
+    return CountedBlanksOverhead + value.AsBytes().size() - blanks;
+}
+
+void WriteRowValue(PacketWriter& w, const Variant& value, bool countBlanks) {
+    const std::size_t blanks = countBlanks ? CountedBlanks(value) : 0;
+    if (blanks == 0) {
+        w.Value(value);
+        return;
+    }
+    const std::string& text = value.AsBytes();
+    w.U8(CountedBlanksTag);
+    w.Text(std::string_view(text).substr(0, text.size() - blanks));
+    w.U32(static_cast<std::uint32_t>(blanks));
+}
+
+Variant ReadRowValue(PacketReader& r, bool countedBlanks) {
+    if (!countedBlanks || r.Remaining() == 0) return r.Value();
+    PacketReader peek = r;
+    if (peek.U8() != CountedBlanksTag) return r.Value();
+    r.U8();
+    std::string text = r.Text();
+    const std::uint32_t blanks = r.U32();
+    if (blanks > MaxBlanksPerByte * (CountedBlanksOverhead + text.size()))
+        Malformed("too many blanks for a value");
+    text.append(blanks, ' ');
+    return Variant(std::move(text));
+}
+
 }  // namespace
 
-std::size_t EncodedPacketSize(const DataPacket& packet) {
+std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
+    const bool countBlanks = version >= CountedBlanksPacketVersion;
     std::size_t n = sizeof PacketMagic + 2 + 4 + packet.TableName.size() + 4;
     for (const PacketField& f : packet.Fields) n += 4 + f.Name.size() + 1 + 4 + 2 + 2 + 1;
     n += 4;
     for (const PacketRow& row : packet.Rows) {
         n += 1;
-        for (const Variant& v : row.Values) n += EncodedValueSize(v);
+        for (const Variant& v : row.Values) n += EncodedRowValueSize(v, countBlanks);
         if (row.Status == usModified)
-            for (const Variant& v : row.OldValues) n += EncodedValueSize(v);
+            for (const Variant& v : row.OldValues) n += EncodedRowValueSize(v, countBlanks);
     }
     return n;
 }
 
 void AppendPacket(PacketWriter& w, const DataPacket& packet) {
-    WriteHeader(w, PacketMagic);
+    const bool countBlanks = w.PacketForm() >= CountedBlanksPacketVersion;
+    WriteHeader(w, PacketMagic, countBlanks ? CountedBlanksPacketVersion : PacketVersion);
     w.Text(packet.TableName);
     w.U32(static_cast<std::uint32_t>(packet.Fields.size()));
     for (const PacketField& f : packet.Fields) {
@@ -256,9 +309,9 @@ void AppendPacket(PacketWriter& w, const DataPacket& packet) {
             (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
             throw EDataPacketError("A row of the data packet does not match its fields");
         w.U8(row.Status);
-        for (const Variant& v : row.Values) w.Value(v);
+        for (const Variant& v : row.Values) WriteRowValue(w, v, countBlanks);
         if (row.Status == usModified)
-            for (const Variant& v : row.OldValues) w.Value(v);
+            for (const Variant& v : row.OldValues) WriteRowValue(w, v, countBlanks);
     }
 }
 
@@ -271,7 +324,8 @@ std::string EncodePacket(const DataPacket& packet) {
 
 DataPacket DecodePacket(std::string_view bytes) {
     PacketReader r(bytes);
-    ReadHeader(r, PacketMagic);
+    const bool countedBlanks =
+        ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) >= CountedBlanksPacketVersion;
     DataPacket packet;
     packet.TableName = r.Text();
     // A field takes at least 4 + 1 + 4 + 2 + 2 + 1 bytes.
@@ -299,15 +353,36 @@ DataPacket DecodePacket(std::string_view bytes) {
         if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
         row.Status = static_cast<TUpdateStatus>(status);
         row.Values.reserve(fieldCount);
-        for (std::uint32_t k = 0; k < fieldCount; ++k) row.Values.push_back(r.Value());
+        for (std::uint32_t k = 0; k < fieldCount; ++k)
+            row.Values.push_back(ReadRowValue(r, countedBlanks));
         if (row.Status == usModified) {
             row.OldValues.reserve(fieldCount);
-            for (std::uint32_t k = 0; k < fieldCount; ++k) row.OldValues.push_back(r.Value());
+            for (std::uint32_t k = 0; k < fieldCount; ++k)
+                row.OldValues.push_back(ReadRowValue(r, countedBlanks));
         }
         packet.Rows.push_back(std::move(row));
     }
     r.ExpectEnd();
     return packet;
+}
+
+std::optional<std::string> CountBlanksOf(const Variant& value) {
+    if (value.Type() != VarType::Blob) return std::nullopt;
+    const std::string& bytes = value.AsBytes();
+    // The signature and version 1, as WriteHeader writes them.
+    if (bytes.size() < 6 || bytes.compare(0, 4, PacketMagic, 4) != 0 || bytes[4] != PacketVersion ||
+        bytes[5] != 0)
+        return std::nullopt;
+    DataPacket packet;
+    try {
+        packet = DecodePacket(bytes);
+    } catch (const EDataPacketError&) {
+        return std::nullopt;  // bytes that only begin like a packet
+    }
+    PacketWriter w(CountedBlanksPacketVersion);
+    w.Reserve(EncodedPacketSize(packet, CountedBlanksPacketVersion));
+    AppendPacket(w, packet);
+    return w.Take();
 }
 
 std::string EncodeParams(const TParams& params) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,12 +67,24 @@ struct DataPacket {
 //   params   := magic "TDPR" (4 bytes), u16 version (1), u32 count,
 //               (text Name, u8 type, u8 param type, value)*
 //
+// A packet of version 2 is the same but for one more form of a row's value, which a text
+// ending in blanks may take: tag 0x80, text (the text without its trailing blanks), u32 the
+// number of blanks. A char column's value padded to its width crosses a link in a few bytes
+// and is read back padded as it was; the blanks of one value are at most 32 times the bytes
+// of its form, so that a packet holds at most 32 times its size in blanks. Files and every
+// peer that has not said it reads version 2 get version 1.
+//
 // A reader trusts no length: every count and size is checked against the bytes that remain
 // before anything is allocated, and the input must end exactly where the form ends.
 constexpr std::uint16_t PacketVersion = 1;
+constexpr std::uint16_t CountedBlanksPacketVersion = 2;
 
 class PacketWriter {
 public:
+    // The packets written with AppendPacket take the form of packetVersion.
+    explicit PacketWriter(std::uint16_t packetVersion = PacketVersion)
+        : packetVersion_(packetVersion) {}
+    std::uint16_t PacketForm() const { return packetVersion_; }
     // Room for n more bytes, so that a large packet is written without growing on the way.
     void Reserve(std::size_t n) { bytes_.reserve(bytes_.size() + n); }
     void U8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
@@ -85,6 +98,7 @@ public:
     std::string Take() { return std::move(bytes_); }
 
 private:
+    std::uint16_t packetVersion_;
     std::string bytes_;
 };
 
@@ -114,11 +128,14 @@ private:
 };
 
 std::string EncodePacket(const DataPacket& packet);
-// The packet's bytes written on at the writer's end (as EncodePacket gives them), and their
-// count, worked out without writing them.
+// The packet's bytes, in the writer's packet form, written on at its end, and their count
+// in a form, worked out without writing them.
 void AppendPacket(PacketWriter& w, const DataPacket& packet);
-std::size_t EncodedPacketSize(const DataPacket& packet);
+std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version = PacketVersion);
 DataPacket DecodePacket(std::string_view bytes);  // raises EDataPacketError
+// The packet of version 1 a blob holds (as PacketToVariant makes it) in the form of version
+// 2, its texts' trailing blanks counted; nullopt unless the value is a whole such packet.
+std::optional<std::string> CountBlanksOf(const Variant& value);
 std::string EncodeParams(const TParams& params);
 TParams DecodeParams(std::string_view bytes);  // raises EDataPacketError
 

@@ -1,6 +1,7 @@
 #include "platform/multitier/message.h"
 
 #include <concepts>
+#include <optional>
 #include <type_traits>
 
 namespace multitier {
@@ -28,7 +29,7 @@ int ReadI32(data::PacketReader& r) {
 // A packet as a text of the payload, written and read where it stands: a packet of a
 // hundred thousand rows is tens of megabytes, not to be copied on the way.
 void WritePacket(data::PacketWriter& w, const data::DataPacket& packet) {
-    const std::size_t size = data::EncodedPacketSize(packet);
+    const std::size_t size = data::EncodedPacketSize(packet, w.PacketForm());
     if (size > 0xFFFFFFFFu) throw data::EDataPacketError("Text too long for a data packet");
     w.Reserve(4 + size);
     w.U32(static_cast<std::uint32_t>(size));
@@ -125,11 +126,6 @@ void Fields(F& f, P& p) {
     f(p.Data);
 }
 
-template <class F, PayloadOf<DataRequestResult> P>
-void Fields(F& f, P& p) {
-    f(p.Result);
-}
-
 template <class F, PayloadOf<GetParamsRequest> P>
 void Fields(F& f, P& p) {
     f(p.ProviderName);
@@ -186,15 +182,29 @@ std::string EncodeMessage(const Message& message, std::uint32_t maxMessageSize) 
 }
 
 std::string EncodeMessageHead(const Message& message, std::uint32_t maxMessageSize) {
-    std::size_t bodySize = BodyHeaderSize + message.Payload.size();
+    return EncodeFrameHead(message, message.Kind, message.Payload.size(), maxMessageSize);
+}
+
+std::string EncodeFrameHead(const Message& message, MessageKind kind, std::size_t payloadSize,
+                            std::uint32_t maxMessageSize) {
+    std::size_t bodySize = BodyHeaderSize + payloadSize;
     if (bodySize > maxMessageSize)
         throw EProtocolError("Message too large: " + std::to_string(bodySize) + " bytes");
     data::PacketWriter w;
     w.U32(static_cast<std::uint32_t>(bodySize));
-    w.U16(ProtocolVersion);
-    w.U8(static_cast<std::uint8_t>(message.Kind));
+    w.U16(message.Version);
+    w.U8(static_cast<std::uint8_t>(kind));
     w.U32(message.RequestId);
     return w.Take();
+}
+
+std::uint64_t PartedBodySize(std::size_t payloadSize, std::uint32_t maxMessageSize) {
+    if (BodyHeaderSize + payloadSize <= maxMessageSize) return BodyHeaderSize + payloadSize;
+    if (maxMessageSize <= BodyHeaderSize)
+        throw EProtocolError("Message too large: " + std::to_string(maxMessageSize) +
+                             " bytes hold no part of a payload");
+    const std::uint64_t piece = maxMessageSize - BodyHeaderSize;
+    return payloadSize + (payloadSize + piece - 1) / piece * BodyHeaderSize;
 }
 
 std::uint32_t DecodeLength(std::string_view lengthField, std::uint32_t maxMessageSize) {
@@ -211,14 +221,16 @@ Message DecodeBody(std::string_view body) {
     if (body.size() < BodyHeaderSize) Malformed("truncated header");
     data::PacketReader r(body.substr(0, BodyHeaderSize));
     std::uint16_t version = r.U16();
-    if (version != ProtocolVersion) Malformed("unsupported version " + std::to_string(version));
+    if (version < ProtocolVersion || version > CountedBlanksProtocolVersion)
+        Malformed("unsupported version " + std::to_string(version));
     std::uint8_t kind = r.U8();
     if (kind < static_cast<std::uint8_t>(MessageKind::Open) ||
-        kind > static_cast<std::uint8_t>(MessageKind::Close))
+        kind > static_cast<std::uint8_t>(MessageKind::Part))
         Malformed("unknown kind " + std::to_string(kind));
     Message message;
     message.Kind = static_cast<MessageKind>(kind);
     message.RequestId = r.U32();
+    message.Version = version;
     message.Payload = std::string(body.substr(BodyHeaderSize));
     return message;
 }
@@ -287,6 +299,27 @@ void ReadPayload(data::PacketReader& r, ApplyUpdatesResult& p) {
     p.OwnerData = r.Value();
 }
 
+void WritePayload(data::PacketWriter& w, const OpenResult& p) {
+    w.U16(p.NewestVersion);
+}
+void ReadPayload(data::PacketReader& r, OpenResult& p) {
+    p.NewestVersion = r.Remaining() == 0 ? ProtocolVersion : r.U16();
+}
+
+// A provider's answer that is a packet (a blob of one, as PacketToVariant makes it) takes the
+// writer's packet form too.
+void WritePayload(data::PacketWriter& w, const DataRequestResult& p) {
+    if (w.PacketForm() >= data::CountedBlanksPacketVersion)
+        if (std::optional<std::string> counted = data::CountBlanksOf(p.Result)) {
+            w.Value(data::Variant::FromBlob(std::move(*counted)));
+            return;
+        }
+    w.Value(p.Result);
+}
+void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
+    p.Result = r.Value();
+}
+
 void WritePayload(data::PacketWriter&, const GetProviderNamesRequest&) {}
 void ReadPayload(data::PacketReader&, GetProviderNamesRequest&) {}
 
@@ -315,7 +348,6 @@ MULTITIER_FIELD_PAYLOAD(ApplyUpdatesRequest)
 MULTITIER_FIELD_PAYLOAD(GetRecordsRequest)
 MULTITIER_FIELD_PAYLOAD(GetRecordsResult)
 MULTITIER_FIELD_PAYLOAD(DataRequestRequest)
-MULTITIER_FIELD_PAYLOAD(DataRequestResult)
 MULTITIER_FIELD_PAYLOAD(GetParamsRequest)
 MULTITIER_FIELD_PAYLOAD(GetParamsResult)
 MULTITIER_FIELD_PAYLOAD(RowRequestRequest)

@@ -18,7 +18,7 @@ namespace multitier {
 // Every message is one frame; all integers are little-endian, as in the data packets:
 //
 //   frame    := u32 length, body          length counts the bytes of body
-//   body     := u16 version (1), u8 kind, u32 request id, payload
+//   body     := u16 version (2 or 3), u8 kind, u32 request id, payload
 //
 // A reader checks the length against its maximum message size (64 MiB unless set otherwise)
 // before it allocates anything, and the length must leave room for the body's header. The
@@ -27,7 +27,8 @@ namespace multitier {
 // a packet or a parameter list is embedded as a text holding its own byte form.
 //
 //   kind  request               payload                              result payload
-//   1     open                  text ProgID                          (empty)
+//   1     open                  text ProgID                          u16 the newest version the
+//                                                                    server reads (none: 2)
 //   2     method call           text name, u32 n, value*n            value result, u32 n,
 //                                                                    value*n (the arguments
 //                                                                    after the call: every
@@ -48,6 +49,7 @@ namespace multitier {
 //   10    result                as above, by the kind of the request it answers
 //   11    error                 text message, text class name, i32 error code
 //   12    close                 (empty); the connection ends, no answer
+//   13    part                  the next piece of a payload too large for one message
 //
 //   update error := i32 row index, text message, i32 error code, u32 n, value*n (current values)
 //
@@ -57,9 +59,21 @@ namespace multitier {
 // connection, since nobody can know where the next one would begin; so does a message out of
 // turn (a request before open, a second open, a result or error sent to the server). The
 // server then answers with an error whose request id is 0 and closes the connection.
+//
+// A payload too large for one message crosses in parts, either way: messages of kind part,
+// each as large as a message may be, carry its pieces in order, and the message of its own
+// kind with the same request id carries the last piece. The reader joins them; the whole,
+// the bodies of all its messages counted, must stay within its maximum reassembled size
+// (2 GiB unless set otherwise), checked at each part's length before the part is read. A
+// payload that fits in one message goes whole, as it always did.
 // 2: a call's result carries only the arguments the method changed.
+// 3: sent by a client once the open's answer named 3: its client reads data packets of
+// version 2 (trailing blanks counted, data::CountedBlanksPacketVersion), which the answers
+// to it then carry. The answers are messages of version 2, and a client's packets version 1.
 constexpr std::uint16_t ProtocolVersion = 2;
+constexpr std::uint16_t CountedBlanksProtocolVersion = 3;
 constexpr std::uint32_t DefaultMaxMessageSize = 64u * 1024 * 1024;
+constexpr std::uint64_t DefaultMaxReassembledSize = 2ull * 1024 * 1024 * 1024;
 constexpr std::size_t LengthFieldSize = 4;
 constexpr std::size_t BodyHeaderSize = 2 + 1 + 4;
 
@@ -76,6 +90,7 @@ enum class MessageKind : std::uint8_t {
     Result,
     Error,
     Close,
+    Part,
 };
 
 // A message that breaks the format, or a conversation that breaks the protocol.
@@ -87,6 +102,7 @@ struct Message {
     MessageKind Kind = MessageKind::Close;
     std::uint32_t RequestId = 0;
     std::string Payload;
+    std::uint16_t Version = ProtocolVersion;
 };
 
 // The whole frame of a message; raises when it would exceed maxMessageSize.
@@ -95,6 +111,13 @@ std::string EncodeMessage(const Message& message,
 // The frame's length field and header, without the payload that follows them.
 std::string EncodeMessageHead(const Message& message,
                               std::uint32_t maxMessageSize = DefaultMaxMessageSize);
+// The same for a frame of the message's version, kind and request id whose payload has
+// payloadSize bytes.
+std::string EncodeFrameHead(const Message& message, MessageKind kind, std::size_t payloadSize,
+                            std::uint32_t maxMessageSize = DefaultMaxMessageSize);
+// The bodies of the messages a payload of payloadSize bytes crosses in: one message when it
+// fits, else parts as large as a message may be and the last message.
+std::uint64_t PartedBodySize(std::size_t payloadSize, std::uint32_t maxMessageSize);
 // The body length that a frame's length field announces; raises unless it lies between the
 // body header's size and maxMessageSize.
 std::uint32_t DecodeLength(std::string_view lengthField, std::uint32_t maxMessageSize);
@@ -107,6 +130,10 @@ Message DecodeMessage(std::string_view frame, std::uint32_t maxMessageSize = Def
 
 struct OpenRequest {
     std::string ProgId;
+};
+// The open's answer: a server of protocol version 2 answered nothing.
+struct OpenResult {
+    std::uint16_t NewestVersion = ProtocolVersion;
 };
 
 struct CallRequest {
@@ -204,6 +231,7 @@ struct ErrorReply {
     void WritePayload(data::PacketWriter& w, const T& p); \
     void ReadPayload(data::PacketReader& r, T& p);
 MULTITIER_PAYLOAD(OpenRequest)
+MULTITIER_PAYLOAD(OpenResult)
 MULTITIER_PAYLOAD(CallRequest)
 MULTITIER_PAYLOAD(CallResult)
 MULTITIER_PAYLOAD(ApplyUpdatesRequest)
@@ -223,9 +251,10 @@ MULTITIER_PAYLOAD(ExecuteResult)
 MULTITIER_PAYLOAD(ErrorReply)
 #undef MULTITIER_PAYLOAD
 
+// Its packets take the form of packetVersion.
 template <class T>
-std::string EncodePayload(const T& payload) {
-    data::PacketWriter w;
+std::string EncodePayload(const T& payload, std::uint16_t packetVersion = data::PacketVersion) {
+    data::PacketWriter w(packetVersion);
     WritePayload(w, payload);
     return w.Take();
 }

@@ -371,8 +371,15 @@ void TSocket::Close() {
     }
 }
 
-std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
-                                   std::chrono::milliseconds within, Deadline startBy) {
+namespace {
+
+// The head of one frame (its payload left empty), its payload appended to `payload`;
+// nullopt when the peer closed before its first byte. The bodies of the frames of one message
+// may take `limit` bytes, of which `taken` are gone: a frame beyond them is refused at its
+// length, before anything more of it is read.
+std::optional<Message> ReadFrame(TSocket& socket, std::uint32_t maxMessageSize, std::uint64_t limit,
+                                 std::uint64_t taken, std::chrono::milliseconds within,
+                                 Deadline startBy, std::string& payload) {
     char head[LengthFieldSize + BodyHeaderSize];
     if (!socket.ReadExact(head, 1, startBy)) return std::nullopt;
     Deadline deadline = startBy;
@@ -382,35 +389,76 @@ std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize
         throw ESocketError("Connection closed in the middle of a message");
     const std::uint32_t length =
         DecodeLength(std::string_view(head, LengthFieldSize), maxMessageSize);
+    if (length > limit - taken)
+        throw EProtocolError("Invalid message: its parts exceed the maximum of " +
+                             std::to_string(limit) + " bytes");
     if (!socket.ReadExact(head + LengthFieldSize, BodyHeaderSize, deadline))
         throw ESocketError("Connection closed in the middle of a message");
-    // The payload is read into its own string, growing as its bytes arrive, so that a peer
-    // that announces a large message and sends little of it holds little memory; the header
-    // is judged once the whole message is there.
+    // The payload grows as its bytes arrive, so that a peer that announces a large message
+    // and sends little of it holds little memory; the header is judged once the whole
+    // frame is there.
     constexpr std::size_t Chunk = 64 * 1024;
-    const std::size_t payloadSize = length - BodyHeaderSize;
-    std::string payload;
-    while (payload.size() < payloadSize) {
+    const std::size_t end = payload.size() + (length - BodyHeaderSize);
+    while (payload.size() < end) {
         std::size_t start = payload.size();
-        payload.resize(start + std::min<std::size_t>(Chunk, payloadSize - start));
+        payload.resize(start + std::min<std::size_t>(Chunk, end - start));
         if (!socket.ReadExact(payload.data() + start, payload.size() - start, deadline))
             throw ESocketError("Connection closed in the middle of a message");
     }
-    Message message = DecodeBody(std::string_view(head + LengthFieldSize, BodyHeaderSize));
-    message.Payload = std::move(payload);
-    return message;
+    return DecodeBody(std::string_view(head + LengthFieldSize, BodyHeaderSize));
 }
 
-void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize) {
+}  // namespace
+
+std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
+                                   std::chrono::milliseconds within, Deadline startBy,
+                                   std::uint64_t maxReassembledSize) {
+    const std::uint64_t limit = std::max<std::uint64_t>(maxReassembledSize, maxMessageSize);
+    std::string payload;
+    std::optional<Message> frame =
+        ReadFrame(socket, maxMessageSize, limit, 0, within, startBy, payload);
+    if (!frame) return std::nullopt;
+    std::uint64_t taken = BodyHeaderSize + payload.size();
+    while (frame->Kind == MessageKind::Part) {
+        // Each part is a message of its own: the next must begin within the time a message
+        // has, and by startBy.
+        Deadline next = startBy;
+        if (within.count() > 0) next = std::min(next, std::chrono::steady_clock::now() + within);
+        const std::uint32_t requestId = frame->RequestId;
+        const std::size_t before = payload.size();
+        frame = ReadFrame(socket, maxMessageSize, limit, taken, within, next, payload);
+        if (!frame) throw ESocketError("Connection closed in the middle of a message");
+        if (frame->RequestId != requestId)
+            throw EProtocolError("Invalid message: a part of another request");
+        taken += BodyHeaderSize + (payload.size() - before);
+    }
+    frame->Payload = std::move(payload);
+    return frame;
+}
+
+void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize,
+                  std::uint64_t maxReassembledSize) {
     // A small message goes in one write; a large payload (a packet of many rows) follows its
     // head as it stands, not copied behind it first.
     constexpr std::size_t CopiedUpTo = 64 * 1024;
-    if (message.Payload.size() <= CopiedUpTo) {
+    if (message.Payload.size() <= CopiedUpTo &&
+        BodyHeaderSize + message.Payload.size() <= maxMessageSize) {
         socket.WriteAll(EncodeMessage(message, maxMessageSize));
         return;
     }
-    socket.WriteAll(EncodeMessageHead(message, maxMessageSize));
-    socket.WriteAll(message.Payload);
+    const std::uint64_t whole = PartedBodySize(message.Payload.size(), maxMessageSize);
+    if (whole > std::max<std::uint64_t>(maxReassembledSize, maxMessageSize))
+        throw EProtocolError("Message too large: " + std::to_string(whole) + " bytes");
+    // A payload beyond one message goes in parts, each as large as a message may be.
+    std::string_view rest = message.Payload;
+    const std::size_t piece = maxMessageSize - BodyHeaderSize;
+    while (rest.size() > piece) {
+        socket.WriteAll(EncodeFrameHead(message, MessageKind::Part, piece, maxMessageSize));
+        socket.WriteAll(rest.substr(0, piece));
+        rest.remove_prefix(piece);
+    }
+    socket.WriteAll(EncodeFrameHead(message, message.Kind, rest.size(), maxMessageSize));
+    socket.WriteAll(rest);
 }
 
 }  // namespace multitier

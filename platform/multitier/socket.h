@@ -114,15 +114,20 @@ private:
     std::size_t receivedStart_ = 0, receivedEnd_ = 0;
 };
 
-// One message from the socket; nullopt when the peer closed between messages. Raises
-// EProtocolError for a message that breaks the format and ESocketError when the connection
-// broke; the length is checked before the body is read. The message must begin by
-// startBy and, once begun, be whole within `within` (zero: no limit) and by startBy; a message
-// that is late raises ESocketTimeout, so that a peer sending a byte now and then holds nothing
-// for long.
+// One message from the socket, its parts joined; nullopt when the peer closed between
+// messages. Raises EProtocolError for a message that breaks the format and ESocketError when
+// the connection broke; the length of each part is checked against maxMessageSize, and
+// against what remains of maxReassembledSize for the whole, before its body is read. The
+// message must begin by startBy and, once begun, each of its parts be whole within `within`
+// (zero: no limit) and the next begin within it, all by startBy; a message that is late raises
+// ESocketTimeout, so that a peer sending a byte now and then holds nothing for long.
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
                                    std::chrono::milliseconds within = {},
-                                   Deadline startBy = NoDeadline);
-void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize);
+                                   Deadline startBy = NoDeadline,
+                                   std::uint64_t maxReassembledSize = DefaultMaxReassembledSize);
+// Sends the message, in parts when it is larger than maxMessageSize; raises EProtocolError,
+// before sending anything, when the whole is larger than maxReassembledSize.
+void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize,
+                  std::uint64_t maxReassembledSize = DefaultMaxReassembledSize);
 
 }  // namespace multitier

@@ -143,6 +143,12 @@ void TSocketConnection::SetMaxMessageSize(std::uint32_t size) {
     maxMessageSize_ = size;
 }
 
+void TSocketConnection::SetMaxReassembledSize(std::uint64_t size) {
+    std::lock_guard guard(lock_);
+    CheckClosed();
+    maxReassembledSize_ = size;
+}
+
 void TSocketConnection::SetTls(std::shared_ptr<const TTlsContext> context) {
     std::lock_guard guard(lock_);
     CheckClosed();
@@ -183,9 +189,18 @@ void TSocketConnection::OpenLocked() {
             CheckCertificate(socket, where + ":" + std::to_string(port_));
     }
     socket_ = std::move(socket);
+    linkVersion_ = ProtocolVersion;
     // The server answers the open at once; one that does not is no server of ours, or hangs.
-    Exchange(MessageKind::Open, EncodePayload(OpenRequest{serverName_}),
-             std::min<std::chrono::milliseconds>(replyTimeout_, std::chrono::seconds(30)));
+    const std::string answer =
+        Exchange(MessageKind::Open, EncodePayload(OpenRequest{serverName_}),
+                 std::min<std::chrono::milliseconds>(replyTimeout_, std::chrono::seconds(30)));
+    try {
+        if (DecodePayload<OpenResult>(answer).NewestVersion >= CountedBlanksProtocolVersion)
+            linkVersion_ = CountedBlanksProtocolVersion;
+    } catch (const EProtocolError&) {
+        socket_.Close();
+        throw;
+    }
 }
 
 void TSocketConnection::CheckCertificate(const TSocket& socket, const std::string& server) {
@@ -209,7 +224,8 @@ void TSocketConnection::Close() {
 void TSocketConnection::CloseLocked() {
     if (!socket_.Valid()) return;
     try {
-        WriteMessage(socket_, Message{MessageKind::Close, nextRequestId_++, {}}, maxMessageSize_);
+        WriteMessage(socket_, Message{MessageKind::Close, nextRequestId_++, {}, linkVersion_},
+                     maxMessageSize_);
     } catch (const ESocketError&) {
         // The server is gone already; there is nobody to tell.
     }
@@ -226,11 +242,13 @@ void TSocketConnection::TakeOver(TSocketConnection& from) {
     localAddress_ = from.localAddress_;
     serverName_ = from.serverName_;
     maxMessageSize_ = from.maxMessageSize_;
+    maxReassembledSize_ = from.maxReassembledSize_;
     tls_ = from.tls_;
     handshakeTimeout_ = from.handshakeTimeout_;
     replyTimeout_ = from.replyTimeout_;
     socket_ = std::move(from.socket_);
     nextRequestId_ = from.nextRequestId_;
+    linkVersion_ = from.linkVersion_;
 }
 
 TAppServerProxy& TSocketConnection::AppServer() {
@@ -251,9 +269,11 @@ std::string TSocketConnection::Exchange(MessageKind kind, std::string payload,
     ErrorReply error;
     std::uint32_t errorId = 0;
     try {
-        WriteMessage(socket_, Message{kind, id, std::move(payload)}, maxMessageSize_);
-        std::optional<Message> answer = ReadMessage(socket_, maxMessageSize_, within,
-                                                    std::chrono::steady_clock::now() + within);
+        WriteMessage(socket_, Message{kind, id, std::move(payload), linkVersion_}, maxMessageSize_,
+                     maxReassembledSize_);
+        std::optional<Message> answer =
+            ReadMessage(socket_, maxMessageSize_, within, std::chrono::steady_clock::now() + within,
+                        maxReassembledSize_);
         if (!answer) throw ESocketError("The server closed the connection");
         if (answer->Kind != MessageKind::Result && answer->Kind != MessageKind::Error)
             throw EProtocolError("Unexpected message kind from the server");

@@ -95,6 +95,9 @@ public:
     void SetServerName(std::string progId);
     std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
     void SetMaxMessageSize(std::uint32_t size);
+    // How large a request or an answer may be when it crosses in parts (2 GiB).
+    std::uint64_t MaxReassembledSize() const { return maxReassembledSize_; }
+    void SetMaxReassembledSize(std::uint64_t size);
     // The client's side of an encrypted link (TTlsContext::Client or PresharedKey), or nullptr
     // for a plain one; the server must use the same kind of link.
     void SetTls(std::shared_ptr<const TTlsContext> context);
@@ -149,6 +152,7 @@ private:
     std::string localAddress_;
     std::string serverName_;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
+    std::uint64_t maxReassembledSize_ = DefaultMaxReassembledSize;
     std::shared_ptr<const TTlsContext> tls_;
     std::chrono::milliseconds handshakeTimeout_ = std::chrono::seconds(10);
     std::chrono::milliseconds replyTimeout_ = std::chrono::seconds(330);
@@ -156,6 +160,8 @@ private:
     mutable std::recursive_mutex lock_;
     TSocket socket_;
     std::uint32_t nextRequestId_ = 1;
+    // The version of the requests: 3 once the server's open answer said it reads them.
+    std::uint16_t linkVersion_ = ProtocolVersion;
     TAppServerProxy proxy_;
 };
 

@@ -88,6 +88,13 @@ private:
     std::vector<data::Variant>& sent_;
 };
 
+// The form of the packets in the answer to a request: trailing blanks counted for a client
+// that said it reads them.
+std::uint16_t PacketFormFor(const Message& request) {
+    return request.Version >= CountedBlanksProtocolVersion ? data::CountedBlanksPacketVersion
+                                                           : data::PacketVersion;
+}
+
 }  // namespace
 
 std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
@@ -122,12 +129,13 @@ std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
                                      req.CommandText, req.Params, req.OwnerData);
             res.Params = std::move(req.Params);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res);
+            return EncodePayload(res, PacketFormFor(message));
         }
         case MessageKind::DataRequest: {
             auto req = DecodePayload<DataRequestRequest>(message.Payload);
             return EncodePayload(
-                DataRequestResult{module.AS_DataRequest(req.ProviderName, req.Data)});
+                DataRequestResult{module.AS_DataRequest(req.ProviderName, req.Data)},
+                PacketFormFor(message));
         }
         case MessageKind::GetProviderNames:
             DecodePayload<GetProviderNamesRequest>(message.Payload);
@@ -145,7 +153,7 @@ std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
             res.Packet =
                 module.AS_RowRequest(req.ProviderName, req.Row, req.RequestType, req.OwnerData);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res);
+            return EncodePayload(res, PacketFormFor(message));
         }
         case MessageKind::Execute: {
             auto req = DecodePayload<ExecuteRequest>(message.Payload);
@@ -208,6 +216,11 @@ void TSocketServer::SetPort(std::uint16_t port) {
 void TSocketServer::SetMaxMessageSize(std::uint32_t size) {
     CheckInactive();
     maxMessageSize_ = size;
+}
+
+void TSocketServer::SetMaxReassembledSize(std::uint64_t size) {
+    CheckInactive();
+    maxReassembledSize_ = size;
 }
 
 void TSocketServer::SetMaxConnections(int count) {
@@ -542,8 +555,8 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
     std::unique_ptr<TRemoteDataModule> instance;
     auto send = [&](Message reply) {
         try {
-            WriteMessage(socket, reply, maxMessageSize_);
-        } catch (const EProtocolError& e) {  // the answer is larger than a message may be
+            WriteMessage(socket, reply, maxMessageSize_, maxReassembledSize_);
+        } catch (const EProtocolError& e) {  // the answer is larger than its parts may be
             WriteMessage(socket,
                          Message{MessageKind::Error, reply.RequestId,
                                  EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})},
@@ -570,7 +583,8 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
         bool loggedIn = false;
         Deadline startBy = std::min(openBy, loginBy);
         while (std::optional<Message> message =
-                   ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy)) {
+                   ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy,
+                               loggedIn ? maxReassembledSize_ : maxMessageSize_)) {
             if (message->Kind == MessageKind::Close) break;
             if (message->Kind == MessageKind::Result || message->Kind == MessageKind::Error)
                 throw EProtocolError("Unexpected message kind from a client");
@@ -585,6 +599,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                     auto req = DecodePayload<OpenRequest>(message->Payload);
                     instance = registry_.CreateInstance(req.ProgId);
                     instance->SetPeerAddress(connection.Peer);
+                    reply.Payload = EncodePayload(OpenResult{CountedBlanksProtocolVersion});
                     instance->OnLog = [this, who](const std::string& line) {
                         Log(who + ": " + line);
                     };

@@ -71,6 +71,10 @@ public:
     void SetPort(std::uint16_t port);
     std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
     void SetMaxMessageSize(std::uint32_t size);
+    // How large a request or an answer may be when it crosses in parts (2 GiB); a connection
+    // that has not logged in sends no more than one message may hold.
+    std::uint64_t MaxReassembledSize() const { return maxReassembledSize_; }
+    void SetMaxReassembledSize(std::uint64_t size);
     int MaxConnections() const { return maxConnections_; }
     void SetMaxConnections(int count);
     int MaxConnectionsPerPeer() const { return maxConnectionsPerPeer_; }
@@ -170,6 +174,7 @@ private:
     std::string address_ = "127.0.0.1";
     std::uint16_t port_ = 0;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
+    std::uint64_t maxReassembledSize_ = DefaultMaxReassembledSize;
     int maxConnections_ = DefaultMaxConnections;
     int maxConnectionsPerPeer_ = DefaultMaxConnectionsPerPeer;
     int maxAwaitingLogin_ = DefaultMaxAwaitingLogin;

@@ -85,7 +85,7 @@ TEST(DataPacket, MalformedHeadersAndValuesAreRefused) {
     };
     ExpectMalformed("", "truncated");
     ExpectMalformed(patched(0, "XDPK"), "wrong signature");
-    ExpectMalformed(patched(4, std::string("\x02\x00", 2)), "unsupported version 2");
+    ExpectMalformed(patched(4, std::string("\x03\x00", 2)), "unsupported version 3");
     ExpectMalformed(patched(4, std::string("\x00\x00", 2)), "unsupported version 0");
     // A table name that claims more bytes than there are.
     ExpectMalformed(patched(6, "\xFF\xFF\xFF\xFF"), "truncated");
@@ -169,6 +169,83 @@ TEST(DataPacket, BadTagsStatusesAndFlagsAreRefused) {
     ExpectMalformed(oneRow(0, usUnmodified, static_cast<std::uint8_t>(VarType::Boolean)),
                     "bad Boolean value");
     EXPECT_NO_THROW(DecodePacket(oneRow(3, usInserted, 0)));
+}
+
+std::string CountedBlanksBytes(const DataPacket& p) {
+    PacketWriter w(CountedBlanksPacketVersion);
+    AppendPacket(w, p);
+    return w.Take();
+}
+
+// In version 2 a text's trailing blanks travel as a count where that is shorter and within the
+// reader's bound (32 blanks a byte of the counted form's 9 + kept bytes); every value reads
+// back as it was, and version 1, the form of files, is as it always was.
+TEST(DataPacket, CountedBlanksCrossInFewBytesAndReadBackPadded) {
+    struct Case {
+        const char* name;
+        Variant value;
+        std::size_t saved;  // bytes fewer than in version 1
+    } cases[] = {
+        {"a code padded to char(20)", Variant("0101" + std::string(16, ' ')), 16 - 4},
+        {"an empty char(254)", Variant(std::string(254, ' ')), 254 - 4},
+        {"four blanks are not worth a count", Variant("ab    "), 0},
+        {"beyond the bound", Variant("x" + std::string(321, ' ')), 0},
+        {"at the bound", Variant("x" + std::string(320, ' ')), 320 - 4},
+        {"no blanks", Variant("资产"), 0},
+        {"a blob", Variant::FromBlob("ab" + std::string(30, ' ')), 0},
+        {"Null", Variant(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataPacket p;
+        p.Fields = {{"v", ftFixedChar, 400, 0, 0, false, false}};
+        p.Rows = {PacketRow{usUnmodified, {c.value}, {}},
+                  PacketRow{usModified, {Variant("y")}, {c.value}}};
+        const std::string plain = EncodePacket(p);
+        const std::string counted = CountedBlanksBytes(p);
+        EXPECT_EQ(plain.substr(4, 2), std::string("\x01\x00", 2));
+        EXPECT_EQ(counted.substr(4, 2), std::string("\x02\x00", 2));
+        EXPECT_EQ(plain.size() - counted.size(), 2 * c.saved);
+        EXPECT_EQ(EncodedPacketSize(p, CountedBlanksPacketVersion), counted.size());
+        EXPECT_EQ(EncodedPacketSize(p), plain.size());
+        EXPECT_EQ(DecodePacket(counted), p);
+        EXPECT_EQ(DecodePacket(plain), p);
+    }
+    EXPECT_EQ(DecodePacket(CountedBlanksBytes(EveryKind())), EveryKind());
+    // The bytes of version 1 take the form of version 2 as the packet itself would.
+    EXPECT_EQ(CountBlanksOf(PacketToVariant(EveryKind())), CountedBlanksBytes(EveryKind()));
+    // Anything else is no packet to count in.
+    for (const Variant& other :
+         {Variant::FromBlob(CountedBlanksBytes(EveryKind())), Variant::FromBlob("TDPK\x01\x00"),
+          Variant(EncodePacket(EveryKind())), Variant::FromBlob("")})
+        EXPECT_FALSE(CountBlanksOf(other));
+}
+
+TEST(DataPacket, CountedBlanksBeyondTheBoundOrInVersionOneAreRefused) {
+    auto oneValue = [](std::uint16_t version, std::size_t kept, std::uint32_t blanks) {
+        PacketWriter w;
+        for (char c : std::string("TDPK")) w.U8(static_cast<std::uint8_t>(c));
+        w.U16(version);
+        w.Text("");
+        w.U32(1);
+        w.Text("v");
+        w.U8(ftFixedChar);
+        w.U32(0);
+        w.U16(0);
+        w.U16(0);
+        w.U8(0);
+        w.U32(1);
+        w.U8(usUnmodified);
+        w.U8(0x80);
+        w.Text(std::string(kept, 'k'));
+        w.U32(blanks);
+        return w.Take();
+    };
+    EXPECT_EQ(DecodePacket(oneValue(2, 1, 320)).Rows[0].Values[0],
+              Variant("k" + std::string(320, ' ')));
+    ExpectMalformed(oneValue(2, 1, 321), "too many blanks for a value");
+    ExpectMalformed(oneValue(2, 0, 0xFFFFFFFFu), "too many blanks for a value");
+    ExpectMalformed(oneValue(1, 1, 8), "unknown value tag 128");
 }
 
 TEST(DataPacket, WritingRefusesRowsThatDoNotMatchTheFields) {

@@ -56,11 +56,12 @@ public:
     const DataPacket& Table() const { return table_; }
 
     // "name N" answers row N's name; "touch N" changes row N behind the clients' backs;
-    // "repeat N" answers N letters.
+    // "repeat N" answers N letters; "rows" the table as a packet.
     Variant DataRequest(const Variant& input) override {
         std::string text = input.AsString();
         if (text.rfind("repeat ", 0) == 0)
             return Variant(std::string(std::stoul(text.substr(7)), 'x'));
+        if (text == "rows") return data::PacketToVariant(table_);
         if (text.rfind("name ", 0) == 0) return Find(std::stoi(text.substr(5)))->Values[1];
         if (text.rfind("touch ", 0) == 0) {
             Find(std::stoi(text.substr(6)))->Values[1] = Variant("changed elsewhere");

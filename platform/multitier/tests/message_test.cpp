@@ -166,7 +166,7 @@ TEST(MessageFormat, MalformedFramesAreRejectedWithTheirReason) {
         {"the first version", Frame(7, 1, 1, ""), "unsupported version 1"},
         {"version 0", Frame(7, 0, 1, ""), "unsupported version 0"},
         {"kind 0", Frame(7, 2, 0, ""), "unknown kind 0"},
-        {"kind past close", Frame(7, 2, 13, ""), "unknown kind 13"},
+        {"kind past part", Frame(7, 2, 14, ""), "unknown kind 14"},
         {"length 2 GiB", Frame(0x80000000u, 2, 1, ""), "length 2147483648 exceeds the maximum"},
         {"length 4 GiB - 1", Frame(0xFFFFFFFFu, 2, 1, ""), "exceeds the maximum"},
         {"length shorter than a header", Frame(3, 2, 1, ""), "too short"},

@@ -201,21 +201,101 @@ TEST_F(SocketServerTest, MethodsProvidersAndErrorsOverTcp) {
     }
 }
 
-TEST_F(SocketServerTest, AnAnswerTooLargeForAMessageFailsOnlyThatRequest) {
+// With messages of 1 KiB, pieces of 1017 bytes: answers and requests larger than a message
+// cross in parts, either way, and arrive whole.
+TEST_F(SocketServerTest, RequestsAndAnswersLargerThanAMessageCrossInPartsAndArriveWhole) {
+    constexpr std::uint32_t Limit = 1024;
+    server.Close();
+    server.SetMaxMessageSize(Limit);
+    server.SetMaxReassembledSize(64 * 1024);
+    server.Open();
+    auto connection = std::make_unique<TSocketConnection>();
+    connection->SetAddress("127.0.0.1");
+    connection->SetPort(server.Port());
+    connection->SetServerName("Test.Fake");
+    connection->SetMaxMessageSize(Limit);
+    auto& remote = connection->AppServer();
+    // The answer's payload is the value's tag, its length and the letters.
+    const std::size_t piece = Limit - multitier::BodyHeaderSize;
+    for (std::size_t letters : {piece - 5, piece - 4, 2 * piece - 5, 2 * piece - 4, 50'000ul}) {
+        SCOPED_TRACE(letters);
+        const std::string answer =
+            remote.AS_DataRequest("ProviderSelect", Variant("repeat " + std::to_string(letters)))
+                .AsString();
+        EXPECT_EQ(answer, std::string(letters, 'x'));
+        EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+    }
+    std::string text;
+    for (int i = 0; text.size() < 20'000; ++i) text += std::to_string(i) + ",";
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant(text)), Variant("echo:" + text));
+
+    // A client data set's rows go in parts as a delta and come back in parts as a packet.
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    for (int id = 5; id < 1005; ++id) {
+        cds.Append();
+        cds.FieldByName("ID").SetAsInteger(id);
+        cds.FieldByName("NAME").SetAsString("卡片" + std::to_string(id));
+        cds.FieldByName("AMOUNT").SetAsFloat(id * 0.5);
+        cds.Post();
+    }
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    data::TClientDataSet again;
+    again.SetRemoteServer(connection.get());
+    again.SetProviderName("ProviderSelect");
+    again.Open();
+    EXPECT_EQ(again.RecordCount(), 1004);
+    again.Last();
+    EXPECT_EQ(again.FieldByName("NAME").AsString(), "卡片1004");
+    EXPECT_EQ(again.FieldByName("AMOUNT").AsFloat(), 502);
+}
+
+// An answer larger than the server lets its parts be fails only that request; one the
+// server sends and the client's own maximum refuses ends the connection, which the next
+// request opens again.
+TEST_F(SocketServerTest, AnAnswerBeyondTheMaximumOfItsPartsFailsOnlyThatRequest) {
     server.Close();
     server.SetMaxMessageSize(1024);
+    server.SetMaxReassembledSize(8 * 1024);
     server.Open();
     auto connection = Connect();
+    connection->Close();
+    connection->SetMaxMessageSize(1024);
+    connection->SetMaxReassembledSize(4 * 1024);
     auto& remote = connection->AppServer();
-    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 900")).AsString().size(),
-              900u);
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 3000")).AsString().size(),
+              3000u);
     try {
-        remote.AS_DataRequest("ProviderSelect", Variant("repeat 2000"));
+        remote.AS_DataRequest("ProviderSelect", Variant("repeat 9000"));
         ADD_FAILURE() << "no error";
     } catch (const ERemoteError& e) {
         EXPECT_EQ(e.Message().rfind("Message too large", 0), 0u) << e.Message();
     }
     EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+    try {
+        remote.AS_DataRequest("ProviderSelect", Variant("repeat 6000"));
+        ADD_FAILURE() << "no error";
+    } catch (const multitier::EProtocolError& e) {
+        EXPECT_NE(e.Message().find("parts exceed the maximum of 4096 bytes"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_FALSE(connection->Connected());
+    EXPECT_EQ(connection->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+}
+
+// At the default limits an answer of 100 MB, beyond one message of 64 MiB, arrives whole.
+TEST_F(SocketServerTest, AnAnswerBeyondTheDefaultMessageLimitArrivesWhole) {
+    auto connection = Connect();
+    constexpr std::size_t Letters = 100'000'000;
+    const std::string answer =
+        connection->AppServer()
+            .AS_DataRequest("ProviderSelect", Variant("repeat " + std::to_string(Letters)))
+            .AsString();
+    ASSERT_EQ(answer.size(), Letters);
+    EXPECT_EQ(answer.find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(connection->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
 }
 
 TEST_F(SocketServerTest, AnswersLargerThanAWriteCopiesCrossWholeAndTheLinkGoesOn) {
@@ -387,6 +467,176 @@ TEST_F(SocketServerTest, ClientsThatBreakTheProtocolAreDisconnectedWithoutHarmTo
         EXPECT_EQ(good->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
     }
     EXPECT_EQ(LiveModules, 1);
+}
+
+// A peer's parts are judged by the same limits as its messages: one message beyond the limit
+// is refused at its length, parts without end at the maximum of the whole, parts of one
+// request may not end in another's, and a connection that has not logged in sends no more
+// than one message may hold.
+TEST_F(SocketServerTest, PartsThatBreakTheLimitsAreRefusedAndTheConnectionClosed) {
+    constexpr std::uint32_t Limit = 1024;
+    server.Close();
+    server.SetMaxMessageSize(Limit);
+    server.SetMaxReassembledSize(8 * Limit);
+    server.Open();
+    auto good = Connect();
+    const std::string piece(Limit - multitier::BodyHeaderSize, 'p');
+    const std::string part = Frame(MessageKind::Part, 2, piece);
+    std::string endless;
+    for (int i = 0; i < 9; ++i) endless += part;  // the ninth goes past 8 KiB
+    std::string call = multitier::EncodePayload(multitier::CallRequest{"Add", {1, 2}});
+    struct Case {
+        const char* name;
+        const char* progId;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"one message beyond the limit", "Test.Fake", Frame(MessageKind::Part, 2, piece + "!"),
+         "length 1025 exceeds the maximum of 1024"},
+        {"parts without end", "Test.Fake", endless, "parts exceed the maximum of 8192 bytes"},
+        {"a part of another request", "Test.Fake", part + Frame(MessageKind::Call, 3, call),
+         "a part of another request"},
+        {"parts before the login", "Test.Guarded", part + part,
+         "parts exceed the maximum of 1024 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+        raw.WriteAll(Frame(MessageKind::Open, 1,
+                           multitier::EncodePayload(multitier::OpenRequest{c.progId})));
+        auto opened = multitier::ReadMessage(raw, Limit);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->Kind, MessageKind::Result);
+        raw.WriteAll(c.bytes);
+        auto last = multitier::ReadMessage(raw, Limit);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->Kind, MessageKind::Error);
+        EXPECT_EQ(last->RequestId, 0u);
+        auto error = multitier::DecodePayload<multitier::ErrorReply>(last->Payload);
+        EXPECT_NE(error.Message.find(c.reason), std::string::npos) << error.Message;
+        EXPECT_FALSE(multitier::ReadMessage(raw, Limit));
+        EXPECT_TRUE(Eventually([&] { return server.ConnectionCount() == 1; }));
+    }
+    EXPECT_EQ(good->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
+}
+
+// The packets of an answer count the trailing blanks of their texts for a client that said it
+// reads them (its requests of version 3, once the open's answer named 3): the values arrive
+// padded as they were. A client of version 2 gets packets of version 1, and a server that
+// answered the open with nothing gets requests of version 2.
+TEST_F(SocketServerTest, PaddedTextsCrossAsACountOnlyToAClientThatReadsThem) {
+    auto connection = Connect();
+    const std::string padded = "desk" + std::string(16, ' ');
+    {
+        data::TClientDataSet cds;
+        cds.SetRemoteServer(connection.get());
+        cds.SetProviderName("ProviderSelect");
+        cds.Open();
+        for (int id = 5; id < 105; ++id) {
+            cds.Append();
+            cds.FieldByName("ID").SetAsInteger(id);
+            cds.FieldByName("NAME").SetAsString(padded);
+            cds.Post();
+        }
+        ASSERT_EQ(cds.ApplyUpdates(0), 0);
+    }
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    cds.Last();
+    EXPECT_EQ(cds.RecordCount(), 104);
+    EXPECT_EQ(cds.FieldByName("NAME").AsString(), padded);
+
+    TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+    raw.WriteAll(OpenFrame());
+    auto opened = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(multitier::DecodePayload<multitier::OpenResult>(opened->Payload).NewestVersion,
+              multitier::CountedBlanksProtocolVersion);
+    // The rows are this connection's own instance's.
+    data::DataPacket delta;
+    delta.Fields = multitier_test::TMemoryTableProvider().Table().Fields;
+    for (int id = 5; id < 105; ++id)
+        delta.Rows.push_back(
+            data::PacketRow{data::usInserted, {Variant(id), Variant(padded), Variant()}, {}});
+    raw.WriteAll(Frame(
+        MessageKind::ApplyUpdates, 2,
+        multitier::EncodePayload(multitier::ApplyUpdatesRequest{"ProviderSelect", delta, 0, {}})));
+    auto applied = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(multitier::DecodePayload<multitier::ApplyUpdatesResult>(applied->Payload).ErrorCount,
+              0);
+    // Each request of version 2 and then of version 3: the packet of GetRecords, and the one a
+    // provider answers a data request with.
+    const std::string requests[] = {
+        multitier::EncodePayload(multitier::GetRecordsRequest{
+            "ProviderSelect", -1, data::grMetaData | data::grReset, "", {}, {}}),
+        multitier::EncodePayload(multitier::DataRequestRequest{"ProviderSelect", Variant("rows")})};
+    const MessageKind kinds[] = {MessageKind::GetRecords, MessageKind::DataRequest};
+    std::string answers[2][2];
+    for (int k = 0; k < 2; ++k) {
+        for (std::uint16_t version :
+             {multitier::ProtocolVersion, multitier::CountedBlanksProtocolVersion}) {
+            raw.WriteAll(
+                multitier::EncodeMessage(Message{kinds[k], version, requests[k], version}));
+            auto answer = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->Kind, MessageKind::Result);
+            EXPECT_EQ(answer->Version, multitier::ProtocolVersion);
+            answers[k][version - multitier::ProtocolVersion] = answer->Payload;
+        }
+    }
+    // The packet's text or blob: its tag, if a value, and length, then "TDPK" and its version.
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(static_cast<int>(kinds[k]));
+        const std::size_t at = (kinds[k] == MessageKind::DataRequest ? 1 : 0) + 4 + 4;
+        EXPECT_EQ(answers[k][0].substr(at, 2), std::string("\x01\x00", 2));
+        EXPECT_EQ(answers[k][1].substr(at, 2), std::string("\x02\x00", 2));
+        EXPECT_EQ(answers[k][0].size() - answers[k][1].size(), 100u * (16 - 4));
+    }
+    const auto plain = multitier::DecodePayload<multitier::GetRecordsResult>(answers[0][0]);
+    const auto counted = multitier::DecodePayload<multitier::GetRecordsResult>(answers[0][1]);
+    EXPECT_EQ(counted.Packet, plain.Packet);
+    EXPECT_EQ(plain.Packet.Rows.back().Values[1], Variant(padded));
+    for (const std::string& answer : answers[1])
+        EXPECT_EQ(data::VariantToPacket(
+                      multitier::DecodePayload<multitier::DataRequestResult>(answer).Result),
+                  plain.Packet);
+
+    // A server of version 2 answers the open with nothing and gets requests of version 2; one
+    // that names version 3 gets requests of version 3.
+    struct Case {
+        std::string openAnswer;
+        std::uint16_t requestVersion;
+    } cases[] = {{"", multitier::ProtocolVersion},
+                 {multitier::EncodePayload(multitier::OpenResult{3}),
+                  multitier::CountedBlanksProtocolVersion}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requestVersion);
+        TSocket listener = TSocket::Listen("127.0.0.1", 0);
+        std::uint16_t requestVersion = 0;
+        std::thread stub([&] {
+            TSocket peer = listener.Accept();
+            auto open = multitier::ReadMessage(peer, multitier::DefaultMaxMessageSize);
+            peer.WriteAll(multitier::EncodeMessage(
+                Message{MessageKind::Result, open->RequestId, c.openAnswer}));
+            auto call = multitier::ReadMessage(peer, multitier::DefaultMaxMessageSize);
+            requestVersion = call->Version;
+            multitier::CallResult result{Variant(int64_t{3}), 2, {}};
+            peer.WriteAll(multitier::EncodeMessage(
+                Message{MessageKind::Result, call->RequestId, multitier::EncodePayload(result)}));
+            multitier::ReadMessage(peer, multitier::DefaultMaxMessageSize);  // the close
+        });
+        TSocketConnection client;
+        client.SetAddress("127.0.0.1");
+        client.SetPort(listener.LocalPort());
+        client.SetServerName("Test.Fake");
+        EXPECT_EQ(client.AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+        client.Close();
+        stub.join();
+        EXPECT_EQ(requestVersion, c.requestVersion);
+    }
 }
 
 TEST_F(SocketServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswers) {
