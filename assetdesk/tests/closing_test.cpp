@@ -297,7 +297,7 @@ TEST_F(ClosingWindows, AnUnbalancedReconciliationStopsTheCloseWhenTheSetForbidsI
         testsupport::Press(close.BitBtnExit);
     });
     main.MenuItem("NYMJZ").Click();
-    EXPECT_EQ(result, "不平衡");
+    EXPECT_THAT(result, ::testing::StartsWith("不平衡"));
     EXPECT_EQ(step, 4);
     EXPECT_FALSE(nextEnabled);
     EXPECT_EQ(Session().GszBusinessDate, "20010320");

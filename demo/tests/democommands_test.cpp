@@ -68,6 +68,11 @@ TEST(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup) 
         {"NZJYC", "如果本月没有进行折旧计算，请先进行本月折旧计算。"},
         // No card of the demo has been depreciated to its end.
         {"N25", "本期间,没有已计提完的固定资产"},
+        // No card of the demo changed its original value, and its cards were all entered before
+        // the month shown.
+        {"N33", "选择期间内没有数据。"},
+        {"N41", "本期间没有增加原始卡片"},
+        {"N42", "本期间没有新增资产"},
     };
     for (const char* program : {"assetdesk", "paydesk"}) {
         SCOPED_TRACE(program);
