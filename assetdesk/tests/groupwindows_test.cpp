@@ -309,6 +309,8 @@ TEST_F(GroupWindows, CardDetailListShowsOneCompanyOrAllWithTheirTotal) {
     EXPECT_EQ(report->ComboBoxgs->Items().Text(), "全部公司\r\n01 总公司\r\n02 分公司\r\n0201 分厂\r\n");
     EXPECT_EQ(report->ComboBoxgs->ItemIndex(), 0);
     EXPECT_FALSE(report->CheckBoxXS->Visible());
+    EXPECT_FALSE(report->SpeedItem3->Visible());
+    EXPECT_FALSE(report->N3->Visible());
     report->ComboEditBm->SetText("0");  // a code no table holds: not checked, its sub-codes listed
     report->SpeedItemRefresh->Click();
     const auto listed = [&] {

@@ -39,6 +39,10 @@ TFormJTGDZCMXYLB::TFormJTGDZCMXYLB(vcl::TComponent* owner)
     LabelTitle->SetCaption("（集团）固定资产卡片明细一览表");
     CheckBoxXS->SetVisible(false);
     SpeedItem3->SetVisible(false);
+    // No extended print output: its item and one of its separators go.
+    N3->SetVisible(false);
+    if (auto* separator = dynamic_cast<vcl::TMenuItem*>(FindComponent("N2")))
+        separator->SetVisible(false);
     SpinEditYear->SetMinValue(0);
     SpeedItemFilter->OnClick = [this](vcl::TObject*) {
         Filter->Execute();
