@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/reports/rows/carddetaillist.h"
 #include "assetdesk/reports/rows/groupstatistics.h"
 #include "assetdesk/reports/rows/groupsummary.h"
 #include "assetdesk/reports/rows/groupyearly.h"
@@ -400,6 +401,56 @@ TEST_F(GroupReports, TheDialogsCountTheCardsOfTheMonth) {
     // A card counts by its addition's method followed by its removal's: the sold ones never.
     EXPECT_EQ(count(GroupChangeMethodCardsCountSql("2003", "06", "1001")), 21);
     EXPECT_EQ(count(GroupChangeMethodCardsCountSql("2003", "06", "2001")), 0);
+}
+
+// The card detail list of one company or of all: every card within the codes and their
+// sub-codes, those of no original value too, company after company, and one total row whose
+// quantity counts them all.
+TEST_F(GroupReports, CardDetailListsEveryCardOfTheCompaniesChosen) {
+    const char* const ym = "200307";
+    const struct {
+        std::vector<std::string> companies;
+        const char *category, *department;
+    } cases[] = {{{"01", "02", "0201"}, "02", ""},
+                 {{"02"}, "02", ""},
+                 {{"01", "02", "0201"}, "", "01"},
+                 {{"0201"}, "0201", "01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + "/" + c.department + " of " +
+                     std::to_string(c.companies.size()));
+        std::vector<std::string> expected;
+        double yz = 0, ljzj = 0, gdsl = 0;
+        long zero = 0;
+        for (const std::string& company : c.companies)
+            for (const auto& [gddm, s] : CompanyStates(company, ym)) {
+                if (!s.shown || s.reduced || s.lbdm.rfind(c.category, 0) != 0 ||
+                    s.bmdm.rfind(c.department, 0) != 0)
+                    continue;
+                expected.push_back(company + "|" + gddm);
+                yz += s.yz;
+                ljzj += s.ljzj;
+                gdsl += base::StrToFloatDef(gddm.substr(1), 0);  // a card's quantity is its number
+                if (s.yz == 0) ++zero;
+            }
+        const TQueryRows rows =
+            LoadGroupCardDetailRows(*procedures_, c.companies, ym, c.category, c.department);
+        ASSERT_EQ(rows.rows.size(), expected.size() + 1);
+        std::vector<std::string> listed;
+        for (std::size_t r = 0; r < expected.size(); ++r)
+            listed.push_back(Trimmed(CellText(rows, r, "gsdm")) + "|" + CellText(rows, r, "gddm"));
+        EXPECT_EQ(listed, expected);
+        const std::size_t t = expected.size();
+        EXPECT_EQ(rows.rows[t][rows.Column("gddm")].AsString(), "  合计");
+        EXPECT_NEAR(CellNumber(rows, t, "yz"), yz, 0.005);
+        EXPECT_NEAR(CellNumber(rows, t, "ljzj"), ljzj, 0.005);
+        EXPECT_NEAR(CellNumber(rows, t, "gdsl"), gdsl, 1e-9);
+        if (c.category == std::string("02")) {
+            EXPECT_EQ(zero, static_cast<long>(c.companies.size()));  // P08 of each
+        }
+        for (const char* never : {"kpbh", "yzjl", "jczl", "zjff", "yyyf", "yynx", "yjnx"})
+            EXPECT_TRUE(rows.Value(t, never).IsNull()) << never;
+    }
+    EXPECT_TRUE(LoadGroupCardDetailRows(*procedures_, {"01", "02"}, "200012", "01", "").Empty());
 }
 
 }  // namespace

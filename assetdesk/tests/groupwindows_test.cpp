@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assetdesk/reports/forms/formgstj.h"
+#include "assetdesk/reports/forms/formjtgdzcmxylb.h"
 #include "assetdesk/reports/forms/formjtgslbhztjb.h"
 #include "assetdesk/reports/forms/formjtgslbhztjbtj.h"
 #include "assetdesk/reports/forms/formjtgssyzkhztjbtj.h"
@@ -15,8 +16,10 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "assetdesk/tests/reportwindowhelpers.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "common/systemerror.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/speedbar.h"
@@ -292,6 +295,53 @@ TEST_F(GroupWindows, TheAdministrativeEditionHidesTheDepreciationWhereTheReportS
         EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColTzjyz")), 0);
         report->Close();
     }
+}
+
+// The group's card detail list: all companies' cards of the category with their sub-codes, one
+// of no original value among them and counted, one total row; then a single company's.
+TEST_F(GroupWindows, CardDetailListShowsOneCompanyOrAllWithTheirTotal) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set yz=0, jz=0 where gsdm='02' and gddm='Y02'");
+    main.MenuItem("N22").Click();
+    auto* report = Window<TFormJTGDZCMXYLB>(main, "FormJTGDZCMXYLB");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Caption(), "(集团)固定资产卡片明细一览表");
+    EXPECT_EQ(report->ComboBoxgs->Items().Text(), "全部公司\r\n01 总公司\r\n02 分公司\r\n0201 分厂\r\n");
+    EXPECT_EQ(report->ComboBoxgs->ItemIndex(), 0);
+    EXPECT_FALSE(report->CheckBoxXS->Visible());
+    EXPECT_FALSE(report->SpeedItem3->Visible());
+    EXPECT_FALSE(report->N3->Visible());
+    report->ComboEditBm->SetText("0");  // a code no table holds: not checked, its sub-codes listed
+    report->SpeedItemRefresh->Click();
+    const auto listed = [&] {
+        std::vector<std::string> out;
+        for (report->Rows.First(); !report->Rows.Eof(); report->Rows.Next())
+            out.push_back(std::string(base::Trim(report->Rows.FieldByName("gsdm").AsString())) +
+                          "|" + report->Rows.FieldByName("gddm").AsString());
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01|Y01", "01|Y02", "02|Y01", "02|Y02",
+                                                  "0201|Y01", "0201|Y02", "|  合计"}));
+    report->Rows.Last();
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("yz").AsFloat(), 150000 * 6 - 100000);
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("ljzj").AsFloat(), 10000 * 6);
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("gdsl").AsFloat(), 6);
+    report->SetWindowState(vcl::wsNormal);
+    report->SetBounds(0, 0, 1100, 360);
+    testsupport::KeepPicture(*report, "fa-report-group-mxylb.png");
+    const std::string pdf = Printed(*report, "fa-report-group-mxylb-print");
+    for (const char* text : {"（集团）固定资产卡片明细一览表", "公司：全部公司", "期间：", "2001年",
+                             "03月", "0201", "800,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->ComboBoxgs->SetItemIndex(2);
+    report->ComboEditBm->SetText("");
+    report->ComboEditLb->SetText("02");
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"02|Y02", "|  合计"}));
+    report->Rows.Last();
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("yz").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("gdsl").AsFloat(), 1);
+    report->Close();
 }
 
 }  // namespace

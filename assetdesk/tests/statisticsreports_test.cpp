@@ -639,7 +639,9 @@ TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciati
                       {"yz", "原值", "N"},
                       {"gdsl", "数量", "N"},
                       {"kpbh", "卡片编号", "I"},
-                      {"ksrq", "开始日期", "D"}}};
+                      {"ksrq", "开始日期", "D"},
+                      {"gsdm", "公司代码", "C"},
+                      {"zxrq", "注销日期", "D"}}};
     auto names = [](const std::vector<TCardItemColumn>& columns) {
         std::string out;
         for (const auto& c : columns)
@@ -647,9 +649,14 @@ TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciati
         return out;
     };
     EXPECT_EQ(names(CardItemColumns(items, false, true, 3, 5)),
-              "gddm:C0 gdmc:C0 ljzj:N2 jczl:N3 yzjl:N5 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 zjffmc:C0 ");
+              "gddm:C0 gdmc:C0 ljzj:N2 jczl:N3 yzjl:N5 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 zxrq:D0 "
+              "zjffmc:C0 ");
     EXPECT_EQ(names(CardItemColumns(items, true, false, 3, 5)),
-              "gddm:C0 gdmc:C0 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 ");
+              "gddm:C0 gdmc:C0 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 zxrq:D0 ");
+    // The group's list shows the company and leaves out the write-off date.
+    EXPECT_EQ(names(GroupCardItemColumns(items, 3, 5)),
+              "gddm:C0 gdmc:C0 ljzj:N2 jczl:N3 yzjl:N5 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 gsdm:C0 "
+              "zjffmc:C0 ");
 }
 
 }  // namespace

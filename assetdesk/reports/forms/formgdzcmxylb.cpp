@@ -85,12 +85,9 @@ void TFormGDZCMXYLB::BuildColumns() {
     } catch (const base::EDatabaseError&) {
         vcl::MessageDlg("不能连接数据库，请检查或与系统管理员联系", vcl::mtWarning, {vcl::mbYes});
     }
-    const std::string kind(base::Trim(Session().FszAccountingKind));
     Filter->GridCols().Clear();
     Filter->GridItems().Clear();
-    const std::vector<TCardItemColumn> columns =
-        CardItemColumns(items, kind == "0", methodName_ && kind == "1", Session().FiRateDecimals,
-                        Session().FiMonthRateDecimals);
+    const std::vector<TCardItemColumn> columns = MakeColumns(items);
     columns_ = columns;
     for (const TCardItemColumn& c : columns) {
         const bool fixed = c.name == "gddm" || c.name == "gdmc";
@@ -106,6 +103,12 @@ void TFormGDZCMXYLB::BuildColumns() {
         }
     }
     Filter->BuildGridColumns();
+}
+
+std::vector<TCardItemColumn> TFormGDZCMXYLB::MakeColumns(const TQueryRows& items) const {
+    const std::string kind(base::Trim(Session().FszAccountingKind));
+    return CardItemColumns(items, kind == "0", methodName_ && kind == "1",
+                           Session().FiRateDecimals, Session().FiMonthRateDecimals);
 }
 
 void TFormGDZCMXYLB::FormShow() {
@@ -128,11 +131,12 @@ void TFormGDZCMXYLB::RefreshClick() {
         return;
     }
     if (!CheckHeaderPeriod()) return;
-    Fill();
+    Fill(true);
 }
 
-void TFormGDZCMXYLB::Fill() {
-    if (!CheckDeptCategoryEdit("LB", *ComboEditLb) || !CheckDeptCategoryEdit("BM", *ComboEditBm))
+void TFormGDZCMXYLB::Fill(bool checkCodes) {
+    if (checkCodes && (!CheckDeptCategoryEdit("LB", *ComboEditLb) ||
+                       !CheckDeptCategoryEdit("BM", *ComboEditBm)))
         return;
     SetGridRows({});
     vcl::Screen->SetCursor(vcl::crHourGlass);
@@ -160,12 +164,16 @@ void TFormGDZCMXYLB::LoadList(const std::string& ym, const std::string& category
         vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
         return;
     }
-    data::DataPacket packet = QueryRowsPacket(rows.cards, TextColumns(columns_, rows.cards));
-    const std::size_t code = rows.cards.Column("gddm");
-    packet.Rows.back().Values[code] = data::Variant(std::string("  合计"));
-    SetGridRows(packet);
+    ShowCards(rows.cards);
     Rows.SetFilter("yz<>0");
     Rows.SetFiltered(true);
+}
+
+void TFormGDZCMXYLB::ShowCards(const TQueryRows& cards) {
+    data::DataPacket packet = QueryRowsPacket(cards, TextColumns(columns_, cards));
+    const std::size_t code = cards.Column("gddm");
+    packet.Rows.back().Values[code] = data::Variant(std::string("  合计"));
+    SetGridRows(packet);
 }
 
 void TFormGDZCMXYLB::UndoClick() {

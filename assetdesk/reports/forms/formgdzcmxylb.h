@@ -35,13 +35,19 @@ protected:
     // grid, or tells why there is none.
     virtual void LoadList(const std::string& ym, const std::string& category,
                           const std::string& department, bool lower);
+    // The list's columns from the company's card items.
+    virtual std::vector<TCardItemColumn> MakeColumns(const TQueryRows& items) const;
     const std::vector<TCardItemColumn>& ItemColumns() const { return columns_; }
+    // The fill of the refresh; with `checkCodes` the codes are first checked against their
+    // tables.
+    void Fill(bool checkCodes);
+    // The cards, their total row last, into the grid.
+    void ShowCards(const TQueryRows& cards);
+    void UpdateCommands();
 
 private:
     void BuildColumns();
-    void Fill();
     void UndoClick();
-    void UpdateCommands();
     bool methodName_;
     bool filterActive_ = false;
     std::vector<TCardItemColumn> columns_;

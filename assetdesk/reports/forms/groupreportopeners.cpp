@@ -1,6 +1,7 @@
 #include "assetdesk/reports/forms/groupreportopeners.h"
 
 #include "assetdesk/reports/forms/formgstj.h"
+#include "assetdesk/reports/forms/formjtgdzcmxylb.h"
 #include "assetdesk/reports/forms/formjtgslbhztjb.h"
 #include "assetdesk/reports/forms/formjtgslbzj_y.h"
 #include "assetdesk/reports/forms/formjtgssyzkhztjb.h"
@@ -19,6 +20,7 @@ void RegisterGroupReportOpeners() {
     RegisterOpener("OpenGroupCategoryYearSummary", OpenGroupCategoryYearSummary);
     RegisterOpener("OpenGroupYearChangeDetail", OpenGroupYearChangeDetail);
     RegisterOpener("OpenGroupCategoryValueDetail", OpenGroupCategoryValueDetail);
+    RegisterOpener("OpenGroupCardDetailList", OpenGroupCardDetailList);
 }
 
 }  // namespace assetdesk

@@ -30,14 +30,17 @@ std::string CardItemsSql(const std::string& company) {
     return "select * from FA_KPJG where gsdm=" + bde::QuotedStr(company);
 }
 
-std::vector<TCardItemColumn> CardItemColumns(const TQueryRows& items, bool administrative,
-                                             bool methodName, int rateDecimals,
-                                             int monthRateDecimals) {
+namespace {
+
+std::vector<TCardItemColumn> ItemColumns(const TQueryRows& items,
+                                         std::initializer_list<const char*> skipped,
+                                         bool administrative, bool methodName, int rateDecimals,
+                                         int monthRateDecimals) {
     std::vector<TCardItemColumn> out = {{"gddm", "固定资产代码", 'C', 0},
                                         {"gdmc", "固定资产名称", 'C', 0}};
     for (std::size_t r = 0; r < items.rows.size(); ++r) {
         const std::string name = CellText(items, r, "Fname");
-        if (name.empty() || OneOf(name, {"gddm", "gdmc", "gsdm", "shr", "ysh", "yzx", "bzpz"}))
+        if (name.empty() || OneOf(name, skipped))
             continue;
         if (administrative && OneOf(name, {"zjff", "zjkmdm", "ljzj", "gzzl", "yzjl", "yzje",
                                            "yyyf", "ljgzl", "gzldw", "jcz", "jczl"}))
@@ -54,6 +57,21 @@ std::vector<TCardItemColumn> CardItemColumns(const TQueryRows& items, bool admin
     return out;
 }
 
+}  // namespace
+
+std::vector<TCardItemColumn> CardItemColumns(const TQueryRows& items, bool administrative,
+                                             bool methodName, int rateDecimals,
+                                             int monthRateDecimals) {
+    return ItemColumns(items, {"gddm", "gdmc", "gsdm", "shr", "ysh", "yzx", "bzpz"},
+                       administrative, methodName, rateDecimals, monthRateDecimals);
+}
+
+std::vector<TCardItemColumn> GroupCardItemColumns(const TQueryRows& items, int rateDecimals,
+                                                  int monthRateDecimals) {
+    return ItemColumns(items, {"gddm", "gdmc", "shr", "zxr", "ysh", "yzx", "bzpz", "zxrq"},
+                       false, true, rateDecimals, monthRateDecimals);
+}
+
 std::vector<std::string> TextColumns(const std::vector<TCardItemColumn>& columns,
                                      const TQueryRows& rows) {
     std::vector<std::string> out;
@@ -68,6 +86,33 @@ std::vector<std::string> TextColumns(const std::vector<TCardItemColumn>& columns
         if (text) out.push_back(name);
     }
     return out;
+}
+
+void AddCardTotalRow(TQueryRows& cards, std::int64_t leftOut) {
+    if (cards.rows.empty()) return;
+    std::vector<data::Variant> total(cards.columns.size());
+    for (std::size_t c = 0; c < cards.columns.size(); ++c) {
+        const std::string& name = cards.columns[c];
+        if (OneOf(name, {"kpbh", "yzjl", "jczl", "zjff", "yyyf", "yynx", "yjnx"})) continue;
+        const auto kind = KindOf(cards, c);
+        if (!kind) continue;
+        if (*kind == data::VarType::Integer) {
+            std::int64_t sum = 0;
+            for (const auto& row : cards.rows)
+                if (!row[c].IsNull()) sum += row[c].AsInt64();
+            if (base::SameText(name, "gdsl")) sum -= leftOut;
+            total[c] = data::Variant(sum);
+        } else if (*kind == data::VarType::Double || *kind == data::VarType::Currency) {
+            TScaledSum sum;
+            for (const auto& row : cards.rows)
+                if (!row[c].IsNull()) sum.Add(row[c].AsFloat());
+            std::int64_t count = sum.Count();
+            if (base::SameText(name, "gdsl")) count -= leftOut * 10000;
+            total[c] = data::Variant(static_cast<double>(count) / 10000);
+        }
+    }
+    total[cards.Column("gddm")] = data::Variant(std::string("  合计"));
+    cards.rows.push_back(std::move(total));
 }
 
 TCardDetailRows LoadCardDetailRows(IProcedureChannel& procedures, const std::string& company,
@@ -89,30 +134,25 @@ TCardDetailRows LoadCardDetailRows(IProcedureChannel& procedures, const std::str
         if (ScaledCount(CellNumber(all, r, yz)) == 0) ++out.zeroValue;
         out.cards.rows.push_back(std::move(all.rows[r]));
     }
-    if (out.cards.rows.empty()) return out;
-    std::vector<data::Variant> total(out.cards.columns.size());
-    for (std::size_t c = 0; c < out.cards.columns.size(); ++c) {
-        const std::string& name = out.cards.columns[c];
-        if (OneOf(name, {"kpbh", "yzjl", "jczl", "zjff", "yyyf", "yynx", "yjnx"})) continue;
-        const auto kind = KindOf(out.cards, c);
-        if (!kind) continue;
-        if (*kind == data::VarType::Integer) {
-            std::int64_t sum = 0;
-            for (const auto& row : out.cards.rows)
-                if (!row[c].IsNull()) sum += row[c].AsInt64();
-            if (base::SameText(name, "gdsl")) sum -= out.zeroValue;
-            total[c] = data::Variant(sum);
-        } else if (*kind == data::VarType::Double || *kind == data::VarType::Currency) {
-            TScaledSum sum;
-            for (const auto& row : out.cards.rows)
-                if (!row[c].IsNull()) sum.Add(row[c].AsFloat());
-            std::int64_t count = sum.Count();
-            if (base::SameText(name, "gdsl")) count -= out.zeroValue * 10000;
-            total[c] = data::Variant(static_cast<double>(count) / 10000);
-        }
+    AddCardTotalRow(out.cards, out.zeroValue);
+    return out;
+}
+
+TQueryRows LoadGroupCardDetailRows(IProcedureChannel& procedures,
+                                   const std::vector<std::string>& companies,
+                                   const std::string& ym, const std::string& category,
+                                   const std::string& department) {
+    TQueryRows out;
+    for (const std::string& company : companies) {
+        TQueryRows rows = procedures.Open("DataSetProviderKPAllData", {{"@gsdm", company},
+                                                                       {"@sYM", ym},
+                                                                       {"@lbdm", category},
+                                                                       {"@bmdm", department},
+                                                                       {"@sType", "Y"}});
+        if (out.columns.empty()) out.columns = rows.columns;
+        for (auto& row : rows.rows) out.rows.push_back(std::move(row));
     }
-    total[out.cards.Column("gddm")] = data::Variant(std::string("  合计"));
-    out.cards.rows.push_back(std::move(total));
+    AddCardTotalRow(out, 0);
     return out;
 }
 
