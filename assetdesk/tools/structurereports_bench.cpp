@@ -17,6 +17,8 @@
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
 #include "assetdesk/reports/forms/formgdzclbhzb.h"
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
+#include "assetdesk/reports/forms/formlbtjb_y.h"
+#include "assetdesk/reports/rows/yearlystatistics.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
@@ -49,7 +51,7 @@ double Median(std::vector<double> v) {
 
 // The window's load and the rows' load run in turn, five times each: both medians.
 bool Paired(const char* what, const std::function<std::string()>& window,
-            const std::function<std::string()>& rows) {
+            const std::function<std::string()>& rows, double goalMs = 3000) {
     if (!Chosen.empty() && std::none_of(Chosen.begin(), Chosen.end(), [what](const std::string& c) {
             return std::string(what).find(c) != std::string::npos;
         }))
@@ -67,11 +69,11 @@ bool Paired(const char* what, const std::function<std::string()>& window,
     }
     const double median = Median(w);
     std::printf(
-        "%-34s window %7.1f ms (%.1f-%.1f)  rows alone %7.1f ms  (goal: under 3000 ms) %s\n", what,
+        "%-34s window %7.1f ms (%.1f-%.1f)  rows alone %7.1f ms  (goal: under %.0f ms) %s\n", what,
         median, *std::min_element(w.begin(), w.end()), *std::max_element(w.begin(), w.end()),
-        Median(r), outcome.c_str());
+        Median(r), goalMs, outcome.c_str());
     std::fflush(stdout);
-    return median < 3000;
+    return median < goalMs;
 }
 
 std::string GridRows(common::TTHStringGrid& grid) {
@@ -245,8 +247,31 @@ int main(int argc, char** argv) {
             return std::to_string(
                 cards.Database().Select(FullyDepreciatedSql(" ", true, "200103")).rows.size());
         });
+    ok &= Paired(
+        "yearly category statistics",
+        [&] {
+            auto* form = new TFormLBTJB_Y(main);
+            form->SpinEditYear->SetText("2001");
+            form->RefreshClick();
+            const std::string rows = GridRows(*form->StringGrid);
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            auto p = procedures();
+            TSessionCards cards;
+            const auto period = ChooseYearlyPeriod("2001", Session().FszStartDate, Session().GszBusinessDate).period;
+            if (!period) return std::string("no period");
+            const TYearlyStatistics data =
+                TYearlyStatistics::Load(cards.Database(), p, {" ", "2001", *period, false, false});
+            return std::to_string(data.Rows(list(CategoryListSql(" ", 2)), true).Count());
+        },
+        10000);
     bench::FillStatisticsData(server);
-    ok &= bench::TimeStatisticsReports(Paired, main);
+    ok &= bench::TimeStatisticsReports(
+        [](const char* what, const std::function<std::string()>& window,
+           const std::function<std::string()>& rows) { return Paired(what, window, rows); },
+        main);
     std::printf(ok ? "every load under its goal\n" : "a load over its goal\n");
     return 0;
 }
