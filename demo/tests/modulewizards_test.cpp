@@ -76,46 +76,19 @@ protected:
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
 };
 
-struct Wizard {
-    const char* menu;
-    const char* form;
-    bool twoPages;
-    const char* firstPage;  // steps on the first page
-    const char* done;       // the completion message
-};
-
-const Wizard Wizards[] = {
-    {"NNewZJ", "FormZJ_JZt", false, "  select DateTimePickerStart 20260101\n",
-     "资金账套建立完成。"},
-    {"NNewCN", "FormCM_JZt", true, "  set SpinEditYear 2026\n  set SpinEditPeriod 3\n",
-     "出纳账套建立完成。"},
-    {"N4", "FormXJPJZT", true, "  set SpinEditYear 2026\n", "票据账套建立完成。"},
-    {"NNewBG", "FormBG_JZT", false, "  set SpinEditDecimals 3\n", "预算账套建立完成。"},
-    {"N3", "FormZB_JZT", true, "  click RadioButtonCentral\n", "财政指标与拨款账套建立完成。"},
-    {"NNewBZ", "FormBZ_JZT", false, "", "报账管理系统账套建立完成。"},
-    {"NNewIAC", "FormIAC_JZt", true, "  set EditCurrencyUnit 圆\n", "Quillet账套建立完成。"},
-    {"NHSZX", "FormHSZX", false, "", "集中式财务管理专用账套建立完毕！"},
-    {"MnuPrVexo", "FormPR_JZt", false, "", "外部凭证接口账套建立完成。"},
-};
-
 // Every wizard on one set: each shows its pages (pictured), creates its module, and says so;
 // afterwards every module table has its columns, key and indexes as the layout gives them,
 // every procedure its parameters, and the registry row the marks of the modules that mark it.
 TEST_F(ModuleWizards, EveryWizardAddsItsModuleToOneSetAsTheLayoutGivesIt) {
     std::string steps = Login() + testsupport::NewSetSteps("模块账套", "admin-pw");
     const std::string pictures = ::testing::TempDir();
-    for (const Wizard& w : Wizards) {
-        const std::string shot = pictures + "wizard-" + w.form;
-        steps += std::string("idle\n  click ") + w.menu + "\nform " + w.form + "\n" + w.firstPage +
-                 "  grab " + shot + ".png\n";
-        if (w.twoPages) steps += "  click BitBtnNext\n  grab " + shot + "-2.png\n";
-        steps += "  click BitBtnFinish\n";
-    }
+    for (const testsupport::ModuleWizard& w : testsupport::ModuleWizards)
+        steps += testsupport::ModuleWizardSteps(w, pictures + "wizard-" + w.form);
     const auto keeper = programs_.Run(programs_.Setkeeper(), steps + "idle\n  quit\n");
     ASSERT_EQ(keeper.status, 0) << keeper.err;
     EXPECT_THAT(keeper.err, Not(HasSubstr("modal:")));
     EXPECT_THAT(keeper.err, Not(HasSubstr("时出现错误")));
-    for (const Wizard& w : Wizards) {
+    for (const testsupport::ModuleWizard& w : testsupport::ModuleWizards) {
         EXPECT_THAT(keeper.err, HasSubstr(std::string("message: ") + w.done)) << w.form;
         const std::string shot = pictures + "wizard-" + w.form + ".png";
         EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull()) << shot;

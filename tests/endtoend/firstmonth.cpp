@@ -44,7 +44,7 @@ std::string FirstMonth() {
 }  // namespace
 
 // setkeeper makes the general ledger's set with fixed assets and payroll on it.
-void BothCycles::MakeBooks() {
+void BothCycles::MakeBooks(const std::string& moreSteps) {
     const auto init = testsupport::RunProgram(
         {programs_.Isql(), "-S", programs_.DataFolder(), "--init", "--password", SaPassword},
         programs_.Folder());
@@ -55,7 +55,7 @@ void BothCycles::MakeBooks() {
                                "  click BitBtnOK\n" +
                                    testsupport::NewSetSteps("季度账套", AdminPassword, "0001",
                                                             FirstMonth()) +
-                                   "idle\n  quit\n");
+                                   moreSteps + "idle\n  quit\n");
     ASSERT_EQ(keeper.status, 0) << keeper.err;
     EXPECT_THAT(keeper.err, HasSubstr("message: 固定资产账套建立完成。"));
     EXPECT_THAT(keeper.err, HasSubstr("message: 工资账套建立完成。"));

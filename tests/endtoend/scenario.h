@@ -114,19 +114,26 @@ protected:
         ASSERT_EQ(run.status, 0) << batch << "\n" << run.out << run.err;
     }
 
-    // The application server on the books; its first start is configured in its dialog.
+    // The application server on the books; its first start is configured in its dialog, and
+    // serves once the dialog is closed.
     void StartServer(bool first) {
         const std::string steps =
             first ? "form FormSetup\n"
                     "  set EditUserName " + std::string(ServerLogin) + "\n"
                     "  set EditPassword " + std::string(ServerPassword) + "\n"
                     "  click BitBtnOk\n"
+                    "idle\n"
+                    "  note configured\n"
                   : "";
         server_ = programs_.Start(programs_.Server(), steps,
                                  first ? std::vector<std::string>{} : std::vector<std::string>{"--no-window"});
         ASSERT_TRUE(server_->WaitForError("listening on " + programs_.Place(),
                                           std::chrono::seconds(30)))
             << server_->Err();
+        if (first) {
+            ASSERT_TRUE(server_->WaitForError("note: configured", std::chrono::seconds(30)))
+                << server_->Err();
+        }
     }
 
     // Runs the fixed-asset client logged in as the operator, then the steps.
@@ -152,7 +159,9 @@ protected:
     // The messages a run showed, in order.
     static std::vector<std::string> Messages(const std::string& err);
 
-    void MakeBooks();
+    // Set 0001 with the preset accounts, fixed assets and payroll; then whatever further steps
+    // of setkeeper's main window are given.
+    void MakeBooks(const std::string& moreSteps = {});
     void ServeTheBooks();
     void MakeTheClerk();
     void KeepCodeTables();

@@ -100,4 +100,14 @@ std::string NewSetSteps(const std::string& setName, const std::string& adminPass
            "  click BitBtnFinish\n";
 }
 
+std::string ModuleWizardSteps(const ModuleWizard& wizard, const std::string& shot) {
+    const auto grab = [&](const std::string& suffix) {
+        return shot.empty() ? std::string() : "  grab " + shot + suffix + ".png\n";
+    };
+    std::string steps = std::string("idle\n  click ") + wizard.menu + "\nform " + wizard.form +
+                        "\n" + wizard.firstPage + grab("");
+    if (wizard.twoPages) steps += "  click BitBtnNext\n" + grab("-2");
+    return steps + "  click BitBtnFinish\n";
+}
+
 }  // namespace testsupport

@@ -71,4 +71,31 @@ std::string NewSetSteps(const std::string& setName, const std::string& adminPass
                         const std::string& number = "0001",
                         const std::string& fixedAssetStart = {});
 
+// The wizard of one of the other clients' modules, opened from setkeeper's new-set menu on the
+// chosen set: its menu item and form, whether it has a second page, the steps on its first page,
+// and the message it ends with.
+struct ModuleWizard {
+    const char* menu;
+    const char* form;
+    bool twoPages;
+    const char* firstPage;
+    const char* done;
+};
+inline constexpr ModuleWizard ModuleWizards[] = {
+    {"NNewZJ", "FormZJ_JZt", false, "  select DateTimePickerStart 20260101\n",
+     "资金账套建立完成。"},
+    {"NNewCN", "FormCM_JZt", true, "  set SpinEditYear 2026\n  set SpinEditPeriod 3\n",
+     "出纳账套建立完成。"},
+    {"N4", "FormXJPJZT", true, "  set SpinEditYear 2026\n", "票据账套建立完成。"},
+    {"NNewBG", "FormBG_JZT", false, "  set SpinEditDecimals 3\n", "预算账套建立完成。"},
+    {"N3", "FormZB_JZT", true, "  click RadioButtonCentral\n", "财政指标与拨款账套建立完成。"},
+    {"NNewBZ", "FormBZ_JZT", false, "", "报账管理系统账套建立完成。"},
+    {"NNewIAC", "FormIAC_JZt", true, "  set EditCurrencyUnit 圆\n", "Quillet账套建立完成。"},
+    {"NHSZX", "FormHSZX", false, "", "集中式财务管理专用账套建立完毕！"},
+    {"MnuPrVexo", "FormPR_JZt", false, "", "外部凭证接口账套建立完成。"},
+};
+// The steps at setkeeper's main window that walk a module's wizard to its end; each page is
+// grabbed to `shot`.png (the second to `shot`-2.png) when a name is given.
+std::string ModuleWizardSteps(const ModuleWizard& wizard, const std::string& shot = {});
+
 }  // namespace testsupport
