@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/datetime.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/curredit.h"
 #include "platform/vcl/dialogs.h"
@@ -325,6 +326,38 @@ TEST(KeyHabits, AnAmountRefusesLettersWithAMessageNamingItsField) {
         ASSERT_FALSE(dialogs.Messages().empty());
         EXPECT_EQ(dialogs.Messages()[0].Text, c.message);
         EXPECT_NE(amount->Value(), 12000);
+    }
+}
+
+// A typed date is taken as typed or refused: a day the month lacks does not become another.
+TEST(KeyHabits, ADatePickerRefusesADayThatDoesNotExist) {
+    struct Case {
+        const char* typed;
+        const char* date;     // the picker's date after the typing
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {"2024-02-29", "20240229", nullptr},
+        {"2024-02-30", "20240115", "2024-02-30不是有效的日期，请重新输入"},
+        {"2024-04-31", "20240115", "2024-04-31不是有效的日期，请重新输入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::ScriptedDialogs dialogs;
+        TForm form(nullptr);
+        auto* picker = new TDateTimePicker(&form);
+        picker->SetParent(&form);
+        picker->SetDate(base::YmdToDate("20240115"));
+        form.Show();
+        picker->SetFocus();
+        picker->SimulateTyping(c.typed);
+        EXPECT_EQ(picker->Date(), base::YmdToDate(c.date));
+        if (c.message) {
+            ASSERT_EQ(dialogs.Messages().size(), 1u);
+            EXPECT_EQ(dialogs.Messages()[0].Text, c.message);
+        } else {
+            EXPECT_TRUE(dialogs.Messages().empty());
+        }
     }
 }
 
