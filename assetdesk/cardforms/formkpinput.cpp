@@ -58,6 +58,8 @@ TForm_KPinput::TForm_KPinput(vcl::TComponent* owner)
     SetName("Form_KPinput");
     SetCaption("原始资产卡片录入");
     SetBounds(0, 0, 860, 600);
+    // A clerk goes from item to item with Return as with Tab.
+    SetEnterMovesFocus(true);
     for (data::TClientDataSet* set :
          {&ClientDataSet_dbtree, &ClientDataSet_sameLBKP, &ClientDataSet_KPinputFS})
         common::BindToProvider(*set, &TDataModuleConnect::Instance().Connection(),

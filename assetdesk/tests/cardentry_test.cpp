@@ -236,6 +236,41 @@ TEST_F(CardEntry, ThreeCardsOfTwoCategoriesAreEnteredEditedAndAudited) {
     EXPECT_EQ(Card("02001", "rtrim(gdgg)+'/'+convert(varchar,yz)"), "CK6140/30000.00");
 }
 
+TEST_F(CardEntry, ReturnTakesTheTypedItemAndMovesOnAsTabDoes) {
+    struct Case {
+        const char* item;
+        const char* typed;
+        const char* shown;  // the item's content once left
+    };
+    const Case cases[] = {
+        {"固定资产名称", "办公楼", "办公楼"},
+        {"原值", "120000", "120,000.00"},
+        {"累计折旧", "20000", "20,000.00"},
+    };
+    TForm_KPinput& form = Open();
+    auto focused = [&] {
+        for (TFXPanel* p : CardPanels(*form.ScrollBox1))
+            if (p->PanelFocused()) return p->Caption();
+        return std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TFXPanel& p = Panel(form, c.item);
+        p.ShowEditor();
+        p.Edit()->SimulateKeyDown(vcl::VK_TAB);
+        const std::string byTab = focused();
+        p.ShowEditor();
+        p.Edit()->SimulateTyping(c.typed);
+        p.Edit()->SimulateKeyDown(vcl::VK_RETURN);
+        EXPECT_EQ(focused(), byTab);
+        EXPECT_NE(byTab, "");
+        EXPECT_NE(byTab, c.item);
+        EXPECT_EQ(Content(form, c.item), c.shown);
+    }
+    EXPECT_EQ(Content(form, "净值"), "100,000.00") << "the figures follow what Return took";
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+}
+
 TEST_F(CardEntry, ANumberOrCodeTakenMeanwhileGivesTheNextWithoutAMessage) {
     TForm_KPinput& form = Open();
     EXPECT_EQ(Content(form, "卡片编号"), "31");

@@ -8,6 +8,7 @@
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/vcl/controls_qt.h"
+#include "platform/vcl/dialogmessage.h"
 #include "platform/vcl/dialogs.h"
 
 namespace vcl {
@@ -72,6 +73,30 @@ void TCustomNumEdit::ShowValue(bool editing) {
     showing_ = true;
     SetText(text);
     showing_ = false;
+    typed_ = text;
+}
+
+std::string TCustomNumEdit::FieldName() const {
+    TComponent* owner = Owner();
+    for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
+        auto* label = dynamic_cast<TLabel*>(owner->Components(i));
+        if (!label || label->FocusControl() != this) continue;
+        // The caption without its access key, "(&Y)" or "&", and its closing colon.
+        std::string name = label->Caption();
+        std::size_t key = name.find("(&");
+        if (key != std::string::npos) name.erase(key, name.find(')', key) - key + 1);
+        std::erase(name, '&');
+        for (std::string colon : {":", "："})
+            if (name.ends_with(colon)) name.erase(name.size() - colon.size());
+        if (!name.empty()) return name;
+    }
+    return "金额";
+}
+
+void TCustomNumEdit::RefuseText() {
+    MessageDlg(FieldName() + "只能输入数字", mtWarning, {mbOK});
+    // What follows the refused key replaces the entry rather than joining its digits.
+    SelectAll();
 }
 
 void TCustomNumEdit::Change() {
@@ -79,7 +104,18 @@ void TCustomNumEdit::Change() {
         std::string text;
         for (char c : Text())
             if (c != ',') text += c;
-        value_ = text.empty() || text == "-" ? 0 : base::StrToFloatDef(text, value_);
+        double value = 0;
+        if (text.empty() || text == "-" || base::TryStrToFloat(text, value)) {
+            value_ = value;
+            typed_ = Text();
+        } else if (Focused()) {
+            // Pasted text that is no number: refused, and the edit goes back to what it held.
+            showing_ = true;
+            SetText(typed_);
+            showing_ = false;
+            RefuseText();
+            return;
+        }
     }
     TCustomEdit::Change();
 }
@@ -93,6 +129,12 @@ void TCustomNumEdit::KeyPress(char& key) {
     if (key == '.') valid = decimalPlaces_ > 0 && !hasPoint;
     if (key == '-')
         valid = SelStart() == 0 && (text.empty() || text[0] != '-' || !selected.empty());
+    if (c >= 32 && key != '.' && key != '-' && !valid) {
+        // A letter is refused aloud: dropped quietly it would turn "12a000" into 12000.
+        key = 0;
+        RefuseText();
+        return;
+    }
     if (!valid) {
         key = 0;
         MessageBeep(0);

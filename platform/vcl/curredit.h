@@ -13,7 +13,8 @@ namespace vcl {
 
 // An edit of a number. Away from the focus it shows Value in DisplayFormat (",0.00"
 // by default, as FormatFloat writes it); while the user edits it shows the plain number.
-// Digits, one decimal point and a leading minus may be typed. A value outside MinValue and
+// Digits, one decimal point and a leading minus may be typed; a letter, typed or pasted, is
+// refused with a message naming the field (the caption of the label whose FocusControl it is). A value outside MinValue and
 // MaxValue (when they differ) is brought into the range on leaving the edit.
 class TCustomNumEdit : public TCustomEdit {
 public:
@@ -44,6 +45,8 @@ protected:
 
 private:
     double Clamp(double v) const;
+    std::string FieldName() const;
+    void RefuseText();
     double value_ = 0;
     int decimalPlaces_ = 2;
     std::string displayFormat_ = ",0.00";
@@ -51,6 +54,7 @@ private:
     bool zeroEmpty_ = true;
     TAlignment alignment_ = taRightJustify;
     bool showing_ = false;
+    std::string typed_;
 };
 
 class TCurrencyEdit : public TCustomNumEdit {

@@ -6,6 +6,7 @@
 #include "platform/base/datetime.h"
 #include "platform/vcl/comctrls_qt.h"
 #include "platform/vcl/controls_qt.h"
+#include "platform/vcl/dialogmessage.h"
 #include "platform/vcl/uiscript.h"
 
 namespace vcl {
@@ -39,6 +40,7 @@ TDateTimePicker::TDateTimePicker(TComponent* owner)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat("yyyy-MM-dd");
     value_ = FromQDateTime(QDateTime::currentDateTime());
+    entered_ = value_;
     Apply(value_);
     QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit, [this](const QDateTime& dt) {
         if (syncing_) return;
@@ -61,6 +63,42 @@ void TDateTimePicker::Apply(double value) {
     syncing_ = false;
 }
 
+void TDateTimePicker::DoEnter() {
+    entered_ = value_;
+    dayTyped_.clear();
+    TWinControl::DoEnter();
+}
+
+void TDateTimePicker::KeyPress(char& key) {
+    auto* edit = static_cast<QDateTimeEdit*>(Widget());
+    if (kind_ != dtkDate || key < '0' || key > '9' ||
+        edit->currentSection() != QDateTimeEdit::DaySection) {
+        dayTyped_.clear();
+        TWinControl::KeyPress(key);
+        return;
+    }
+    // The edit would take the first digit of a day the month lacks as a day of its own (3 for
+    // 30 in February): the two digits are judged together, and a day that does not exist is
+    // refused rather than moved.
+    dayTyped_ += key;
+    if (dayTyped_.size() > 2) dayTyped_.erase(0, 1);
+    int day = std::stoi(dayTyped_);
+    QDate month = edit->date();
+    if (dayTyped_.size() == 2 && day > month.daysInMonth() && day <= 31) {
+        key = 0;
+        dayTyped_.clear();
+        std::string typed = month.toString("yyyy-MM-").toStdString() + std::to_string(day);
+        if (std::floor(value_) != std::floor(entered_)) {
+            value_ = std::floor(entered_) + Time();
+            Apply(value_);
+            Fire(OnChange);
+        }
+        MessageDlg(typed + "不是有效的日期，请重新输入", mtWarning, {mbOK});
+        return;
+    }
+    TWinControl::KeyPress(key);
+}
+
 double TDateTimePicker::Date() const {
     return std::floor(value_);
 }
@@ -68,9 +106,9 @@ double TDateTimePicker::Date() const {
 void TDateTimePicker::SetDate(double date) {
     double day = std::floor(date);
     if (minDate_ != 0 && day < std::floor(minDate_))
-        throw EDateTimeError("Date exceeds minimum of " + DateText(minDate_));
+        throw EDateTimeError("日期不能早于" + DateText(minDate_));
     if (maxDate_ != 0 && day > std::floor(maxDate_))
-        throw EDateTimeError("Date exceeds maximum of " + DateText(maxDate_));
+        throw EDateTimeError("日期不能晚于" + DateText(maxDate_));
     value_ = day + (value_ - std::floor(value_));
     Apply(value_);
 }
@@ -95,7 +133,7 @@ void TDateTimePicker::SetDateTime(double value) {
 
 void TDateTimePicker::SetMinDate(double date) {
     if (maxDate_ != 0 && date != 0 && date > maxDate_)
-        throw EDateTimeError("Date exceeds maximum of " + DateText(maxDate_));
+        throw EDateTimeError("日期不能晚于" + DateText(maxDate_));
     minDate_ = date;
     auto* edit = static_cast<QDateTimeEdit*>(Widget());
     syncing_ = true;
@@ -109,7 +147,7 @@ void TDateTimePicker::SetMinDate(double date) {
 
 void TDateTimePicker::SetMaxDate(double date) {
     if (minDate_ != 0 && date != 0 && date < minDate_)
-        throw EDateTimeError("Date exceeds minimum of " + DateText(minDate_));
+        throw EDateTimeError("日期不能早于" + DateText(minDate_));
     maxDate_ = date;
     auto* edit = static_cast<QDateTimeEdit*>(Widget());
     syncing_ = true;

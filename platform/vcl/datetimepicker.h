@@ -20,7 +20,9 @@ enum TDateTimeKind { dtkDate, dtkTime };
 enum TDTDateFormat { dfShort, dfLong };
 
 // Picks a date (or a time). Dates are TDateTime values, days since 1899-12-30. The user's
-// change fires OnChange; setting Date from the program does not.
+// change fires OnChange; setting Date from the program does not. A typed day that the month
+// lacks (2024-02-30) is refused with a message, and the picker goes back to the date it held
+// when the user came in.
 class TDateTimePicker : public TWinControl {
 public:
     explicit TDateTimePicker(TComponent* owner);
@@ -48,9 +50,15 @@ public:
 
     TNotifyEvent OnChange;
 
+protected:
+    void DoEnter() override;
+    void KeyPress(char& key) override;
+
 private:
     void Apply(double value);
     double value_;
+    double entered_;
+    std::string dayTyped_;  // the digits typed in the day, the last two
     double minDate_ = 0, maxDate_ = 0;
     TDateTimeKind kind_ = dtkDate;
     TDTDateFormat dateFormat_ = dfShort;

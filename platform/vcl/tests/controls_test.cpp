@@ -523,7 +523,7 @@ TEST_F(ControlsTest, DatePickerKeepsWithinItsLimits) {
     try {
         picker->SetDate(jan1 - 1);
     } catch (const EDateTimeError& e) {
-        EXPECT_EQ(e.Message(), "Date exceeds minimum of 2001-01-01");
+        EXPECT_EQ(e.Message(), "日期不能早于2001-01-01");
     }
     EXPECT_EQ(picker->Date(), jan1 + 40);
     int changes = 0;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/datetime.h"
 #include "platform/vcl/comctrls.h"
+#include "platform/vcl/curredit.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/firstfield.h"
 #include "platform/vcl/forms.h"
@@ -279,6 +281,84 @@ TEST(KeyHabits, EscapeAsksAWindowWithUnsavedInputBeforeItCloses) {
     EXPECT_TRUE(stayed);
     ASSERT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_EQ(dialogs.Messages()[0].Text, "放弃输入的内容吗?");
+}
+
+// An amount with letters in it is refused aloud, typed or pasted, never read as its digits.
+TEST(KeyHabits, AnAmountRefusesLettersWithAMessageNamingItsField) {
+    struct Case {
+        const char* name;
+        const char* caption;  // of the label that names the field; null: none
+        bool paste;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"typed, the field named by its label", "原值(&Y)：", false, "原值只能输入数字"},
+        {"typed, a field without a label", nullptr, false, "金额只能输入数字"},
+        {"pasted", "累计折旧:", true, "累计折旧只能输入数字"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedDialogs dialogs;
+        TForm form(nullptr);
+        auto* amount = new TCurrencyEdit(&form);
+        amount->SetParent(&form);
+        if (c.caption) {
+            auto* label = new TLabel(&form);
+            label->SetParent(&form);
+            label->SetCaption(c.caption);
+            label->SetFocusControl(amount);
+        }
+        form.Show();
+        amount->SetFocus();
+        if (c.paste) {
+            amount->SimulateTyping("5");
+            amount->SetText("12a000");
+            EXPECT_EQ(amount->Text(), "5");
+            EXPECT_DOUBLE_EQ(amount->Value(), 5);
+        } else {
+            // The box takes the keys typed after the letter; back in the edit, what it holds
+            // is selected for typing again.
+            amount->SimulateTyping("12a");
+            EXPECT_EQ(amount->Text(), "12");
+            EXPECT_EQ(amount->SelText(), "12");
+            EXPECT_DOUBLE_EQ(amount->Value(), 12);
+        }
+        ASSERT_FALSE(dialogs.Messages().empty());
+        EXPECT_EQ(dialogs.Messages()[0].Text, c.message);
+        EXPECT_NE(amount->Value(), 12000);
+    }
+}
+
+// A typed date is taken as typed or refused: a day the month lacks does not become another.
+TEST(KeyHabits, ADatePickerRefusesADayThatDoesNotExist) {
+    struct Case {
+        const char* typed;
+        const char* date;     // the picker's date after the typing
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {"2024-02-29", "20240229", nullptr},
+        {"2024-02-30", "20240115", "2024-02-30不是有效的日期，请重新输入"},
+        {"2024-04-31", "20240115", "2024-04-31不是有效的日期，请重新输入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::ScriptedDialogs dialogs;
+        TForm form(nullptr);
+        auto* picker = new TDateTimePicker(&form);
+        picker->SetParent(&form);
+        picker->SetDate(base::YmdToDate("20240115"));
+        form.Show();
+        picker->SetFocus();
+        picker->SimulateTyping(c.typed);
+        EXPECT_EQ(picker->Date(), base::YmdToDate(c.date));
+        if (c.message) {
+            ASSERT_EQ(dialogs.Messages().size(), 1u);
+            EXPECT_EQ(dialogs.Messages()[0].Text, c.message);
+        } else {
+            EXPECT_TRUE(dialogs.Messages().empty());
+        }
+    }
 }
 
 // The real box, as the user sees it when no responder answers: the message MessageBox
