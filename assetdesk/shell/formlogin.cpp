@@ -21,6 +21,7 @@
 #include "common/session/linkfailure.h"
 #include "common/session/gllookup.h"
 #include "common/session/loginrefusal.h"
+#include "common/session/serverlocation.h"
 #include "common/session/glparams.h"
 #include "platform/base/clock.h"
 #include "platform/base/conversions.h"
@@ -167,7 +168,7 @@ std::vector<std::string> TFormLogin::RecentOperators() const {
 }
 
 bool TFormLogin::ConnectAndListAccountSets() {
-    const std::string text = ReadSysIniString("OPTIONS", "LogicalServerName", "");
+    const std::string text = common::ConfiguredServerLocation(SysOptions());
     LabelAddress->SetCaption(text);
     location_ = common::ParseServerLocation(text);
     if (!location_.Valid) {

@@ -38,8 +38,9 @@ public:
     // Keeps the chosen account set and the recent operators in the program's INI file.
     vcl::TFormStorage* FormStorageLogin;
 
-    // Connects to the server of RAved.ini and lists its account sets; false, after telling
-    // the user, when there is no location, no server or no system database.
+    // Connects to the server of RAved.ini (of GZsys.ini when RAved.ini names none) and lists
+    // its account sets; false, after telling the user, when there is no location, no server or
+    // no system database.
     bool ConnectAndListAccountSets();
     // Connects the dialog to the chosen account set and lists its operators.
     void ComboBoxZTChange();

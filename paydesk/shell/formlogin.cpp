@@ -14,6 +14,7 @@
 #include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"
 #include "common/session/loginrefusal.h"
+#include "common/session/serverlocation.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleconnect.h"
 #include "paydesk/session/payroutines.h"
@@ -298,7 +299,7 @@ bool TFormLogin::Connect(const std::string& locationText) {
 }
 
 bool TFormLogin::ConnectAndListAccountSets() {
-    const std::string text = ReadSysIniString("OPTIONS", "LogicalServerName", "");
+    const std::string text = common::ConfiguredServerLocation(SysIni());
     LabelAddress->SetCaption(Trimmed(text).empty() || text == "." ? "本地机" : text);
     listed_ = Connect(text);
     return listed_;
@@ -310,7 +311,7 @@ void TFormLogin::SpeedButtonSetupClick() {
                                       [](multitier::TSocketConnection& connection) {
                                           common::ConfigureLink(SysIni(), connection);
                                       }));
-    dialog->EditAddress->SetText(ReadSysIniString("OPTIONS", "LogicalServerName", ""));
+    dialog->EditAddress->SetText(common::ConfiguredServerLocation(SysIni()));
     if (dialog->ShowModal() != vcl::mrOk) return;
     if (ConnectAndListAccountSets()) ComboBoxZTChange();
 }

@@ -61,8 +61,9 @@ public:
     vcl::TBitBtn* BitBtnCancel;
     vcl::TBitBtn* BitBtnHelp;
 
-    // Connects to the server of GZsys.ini and lists its payroll sets; false, after telling
-    // the user, when there is no server or no system database.
+    // Connects to the server of GZsys.ini (of RAved.ini when GZsys.ini names none) and lists
+    // its payroll sets; false, after telling the user, when there is no server or no system
+    // database.
     bool ConnectAndListAccountSets();
     // Connects the dialog to the chosen set and lists its operators.
     void ComboBoxZTChange();

@@ -18,6 +18,7 @@
 #include "paydeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/base/gbk.h"
+#include "platform/base/inifile.h"
 #include "platform/base/paths.h"
 
 namespace paydesk::testing {
@@ -120,6 +121,41 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
         WriteSysIniString("OPTIONS", "LogicalServerName",
                           "127.0.0.1:" + std::to_string(server_.Port()));
     }
+}
+
+// A station whose payroll options name no server uses the one the fixed-asset login set: the
+// payroll login reaches it, and says so when it is not running.
+TEST_F(PayLoginFailures, UseTheServerTheFixedAssetLoginSet) {
+    const common::TOptionsFile fixedAssetOptions("RAved.ini");
+    const std::string place = "127.0.0.1:" + std::to_string(server_.Port());
+    struct Case {
+        const char* what;
+        bool loggedIn;  // false: the server is stopped first
+    };
+    const Case cases[] = {{"server running", true}, {"server stopped", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.loggedIn) server_.Stop();
+        base::TIniFile(SysIni().Path()).DeleteKey("OPTIONS", "LogicalServerName");
+        fixedAssetOptions.WriteString("OPTIONS", "LogicalServerName", place);
+        dialogs_.ClearMessages();
+        ScriptLogin([&c, &place](TFormLogin& login) {
+            EXPECT_EQ(login.LabelAddress->Caption(), place);
+            if (c.loggedIn) TypeLogin(login, Admin, "20010320");
+            if (login.ModalResult() != vcl::mrOk) login.BitBtnCancel->Click();
+        });
+        ResetSession();
+        app_ = std::make_unique<TPayDeskApp>();
+        EXPECT_EQ(app_->Start(), c.loggedIn) << ::testing::PrintToString(Texts());
+        EXPECT_EQ(Session().gvCZY.Name, c.loggedIn ? Admin.Name : "");
+        if (!c.loggedIn) {
+            ASSERT_FALSE(Texts().empty());
+            EXPECT_EQ(Texts().back(), common::ConnectFailureText(SysIni(), place));
+            EXPECT_THAT(Texts().back(), HasSubstr("无法连接到服务器 " + place));
+        }
+        EXPECT_FALSE(SysIni().ValueExists("OPTIONS", "LogicalServerName"));
+    }
+    std::filesystem::remove(fixedAssetOptions.Path());
 }
 
 // The server drops a connection that logs no operator in within its deadline: an operator who
