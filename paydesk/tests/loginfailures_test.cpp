@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "acctserver/loginguard.h"
+#include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paysession.h"
@@ -156,6 +157,31 @@ TEST_F(PayLoginFailures, UseTheServerTheFixedAssetLoginSet) {
         EXPECT_FALSE(SysIni().ValueExists("OPTIONS", "LogicalServerName"));
     }
     std::filesystem::remove(fixedAssetOptions.Path());
+}
+
+// The login that could not reach the server lists the sets by itself once the server is back,
+// and the operator logs in without opening the dialog again.
+TEST_F(PayLoginFailures, TheLoginReconnectsWhenTheServerReturns) {
+    server_.Stop();
+    ScriptLogin([this](TFormLogin& login) {
+        EXPECT_EQ(login.ComboBoxZT->Items().Count(), 0);
+        ASSERT_TRUE(login.TimerReconnect->Enabled());
+        login.TimerReconnect->Tick();
+        EXPECT_EQ(login.ComboBoxZT->Items().Count(), 0) << "the server is still away";
+        const std::size_t told = dialogs_.Messages().size();
+        server_.SetLoginTimeout(std::chrono::minutes(1));
+        login.TimerReconnect->Tick();
+        EXPECT_EQ(dialogs_.Messages().size(), told) << "a quiet try tells nothing";
+        EXPECT_FALSE(login.TimerReconnect->Enabled());
+        ASSERT_GT(login.ComboBoxZT->Items().Count(), 0);
+        TypeLogin(login, Admin, "20010320");
+        if (login.ModalResult() != vcl::mrOk) login.BitBtnCancel->Click();
+    });
+    EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Session().gvCZY.Name, Admin.Name);
+    EXPECT_THAT(Texts(), ::testing::Contains(::testing::StartsWith(
+                             common::ServerUnreachableText("127.0.0.1:" +
+                                                           std::to_string(server_.Port())))));
 }
 
 // The server drops a connection that logs no operator in within its deadline: an operator who
