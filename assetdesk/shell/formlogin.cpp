@@ -21,6 +21,7 @@
 #include "common/session/linkfailure.h"
 #include "common/session/gllookup.h"
 #include "common/session/loginrefusal.h"
+#include "common/session/serverlocation.h"
 #include "common/session/glparams.h"
 #include "platform/base/clock.h"
 #include "platform/base/conversions.h"
@@ -43,6 +44,8 @@ constexpr const char* NotInitialised = "固定资产账套参数未初始化，�
 constexpr const char* NotAssetSet = "本账套不是固定资产账套,请重新选择或建立固定资产账套";
 constexpr const char* AdministratorName = "系统管理员";
 constexpr int MaxRecentOperators = 10;
+// How often the login tries a server it could not reach, in milliseconds.
+constexpr unsigned ReconnectInterval = 3000;
 
 void Error(const std::string& text) {
     vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}, 0);
@@ -151,6 +154,11 @@ TFormLogin::TFormLogin(vcl::TComponent* owner, TMainForm* mainForm)
     FormStorageLogin->SetOptions({});
     FormStorageLogin->StoredProps() = {"ComboBoxZTHMC.Text", "ComboBoxCZY.Items",
                                        "ComboBoxCZY.Text"};
+    TimerReconnect = new vcl::TTimer(this);
+    TimerReconnect->SetName("TimerReconnect");
+    TimerReconnect->SetEnabled(false);
+    TimerReconnect->SetInterval(ReconnectInterval);
+    TimerReconnect->OnTimer = [this](vcl::TObject*) { TimerReconnectTimer(); };
     OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
     Session().GszLoginMode = "Y";
     listed_ = ConnectAndListAccountSets();
@@ -167,7 +175,8 @@ std::vector<std::string> TFormLogin::RecentOperators() const {
 }
 
 bool TFormLogin::ConnectAndListAccountSets() {
-    const std::string text = ReadSysIniString("OPTIONS", "LogicalServerName", "");
+    const std::string text = common::ConfiguredServerLocation(SysOptions());
+    TimerReconnect->SetEnabled(false);
     LabelAddress->SetCaption(text);
     location_ = common::ParseServerLocation(text);
     if (!location_.Valid) {
@@ -188,6 +197,7 @@ bool TFormLogin::ConnectAndListAccountSets() {
         connection_->Open();
     } catch (const base::Exception&) {
         Error(common::ConnectFailureText(SysOptions(), location_.Place()));
+        TimerReconnect->SetEnabled(true);
         return false;
     }
     data::DataPacket sets;
@@ -231,6 +241,18 @@ void TFormLogin::SpeedButtonSetupClick() {
                                       [](multitier::TSocketConnection& c) { common::ConfigureLink(SysOptions(), c); }));
     dialog->EditAddress->SetText(LabelAddress->Caption());
     if (dialog->ShowModal() != vcl::mrOk) return;
+    listed_ = ConnectAndListAccountSets();
+    if (listed_) ComboBoxZTChange();
+}
+
+void TFormLogin::TimerReconnectTimer() {
+    if (listed_) return;
+    try {
+        connection_->Open();
+    } catch (const base::Exception&) {
+        return;
+    }
+    connection_->Close();
     listed_ = ConnectAndListAccountSets();
     if (listed_) ComboBoxZTChange();
 }

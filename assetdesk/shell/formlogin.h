@@ -8,6 +8,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/placement.h"
 #include "platform/vcl/stdctrls.h"
@@ -37,15 +38,20 @@ public:
     vcl::TBitBtn* BitBtnHelp;
     // Keeps the chosen account set and the recent operators in the program's INI file.
     vcl::TFormStorage* FormStorageLogin;
+    // Runs while the server could not be reached: each tick tries it quietly and, once it
+    // answers, lists the account sets again.
+    vcl::TTimer* TimerReconnect;
 
-    // Connects to the server of RAved.ini and lists its account sets; false, after telling
-    // the user, when there is no location, no server or no system database.
+    // Connects to the server of RAved.ini (of GZsys.ini when RAved.ini names none) and lists
+    // its account sets; false, after telling the user, when there is no location, no server or
+    // no system database.
     bool ConnectAndListAccountSets();
     // Connects the dialog to the chosen account set and lists its operators.
     void ComboBoxZTChange();
     void BitBtnOKClick();
     // Opens the server-location dialog; after its OK connects and lists again.
     void SpeedButtonSetupClick();
+    void TimerReconnectTimer();
 
     std::vector<std::string> RecentOperators() const;
 

@@ -136,6 +136,34 @@ TEST_F(LoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
     EXPECT_EQ(Session().GOperator.Name, Admin.Name);
 }
 
+// The login that could not reach the server lists the account sets by itself once the server
+// is back, and the operator logs in without opening the dialog again.
+TEST_F(LoginFailures, TheLoginReconnectsWhenTheServerReturns) {
+    server_.Stop();
+    ScriptLogin([this](TFormLogin& login) {
+        EXPECT_EQ(login.ComboBoxZTHMC->Items().Count(), 0);
+        ASSERT_TRUE(login.TimerReconnect->Enabled());
+        login.TimerReconnect->Tick();
+        EXPECT_EQ(login.ComboBoxZTHMC->Items().Count(), 0) << "the server is still away";
+        const std::size_t told = dialogs_.Messages().size();
+        server_.Restart();
+        login.TimerReconnect->Tick();
+        EXPECT_EQ(dialogs_.Messages().size(), told) << "a quiet try tells nothing";
+        EXPECT_FALSE(login.TimerReconnect->Enabled());
+        ASSERT_GT(login.ComboBoxZTHMC->Items().Count(), 0);
+        login.ComboBoxCZY->SetText(Admin.Name);
+        login.MaskEditPassword->SetText(Admin.Password);
+        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+        login.BitBtnOK->Click();
+        if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
+    });
+    EXPECT_TRUE(app_->Start()) << (dialogs_.Messages().empty() ? "" : dialogs_.Messages().back().Text);
+    EXPECT_EQ(Session().GOperator.Name, Admin.Name);
+    ASSERT_FALSE(dialogs_.Messages().empty());
+    EXPECT_THAT(dialogs_.Messages().front().Text,
+                ::testing::StartsWith("无法连接到服务器 127.0.0.1:" + std::to_string(Port())));
+}
+
 TEST_F(LoginFailures, AnOracleDatabaseKindEndsTheProgramWithItsReason) {
     WriteSysIniString("OPTIONS", "DatabaseKind", "oracle");
     EXPECT_FALSE(app_->Start());

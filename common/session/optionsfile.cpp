@@ -20,6 +20,10 @@ bool TOptionsFile::ReadBool(const std::string& section, const std::string& key, 
     return flag;
 }
 
+bool TOptionsFile::ValueExists(const std::string& section, const std::string& key) const {
+    return base::TIniFile(Path()).ValueExists(section, key);
+}
+
 void TOptionsFile::WriteString(const std::string& section, const std::string& key,
                                const std::string& text) const {
     base::TIniFile(Path()).WriteString(section, key, text);

@@ -20,6 +20,8 @@ public:
     // The flag becomes true exactly when the text, upper-cased, is "TRUE"; its current value
     // is the default, so a missing key leaves it as it was. Returns the flag.
     bool ReadBool(const std::string& section, const std::string& key, bool& flag) const;
+    // Whether the file holds the key, empty or not.
+    bool ValueExists(const std::string& section, const std::string& key) const;
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& text) const;
     void WriteBool(const std::string& section, const std::string& key, bool flag) const;

@@ -16,7 +16,23 @@ bool IsNumericAddress(const std::string& text) {
            inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
+// The options files of the suite's two clients.
+constexpr const char* ClientOptionsFiles[] = {"RAved.ini", "GZsys.ini"};
+constexpr const char* Options = "OPTIONS";
+constexpr const char* LocationKey = "LogicalServerName";
+
 }  // namespace
+
+std::string ConfiguredServerLocation(const TOptionsFile& own) {
+    if (own.ValueExists(Options, LocationKey)) return own.ReadString(Options, LocationKey, "");
+    for (const char* name : ClientOptionsFiles) {
+        if (name == own.Name()) continue;
+        const TOptionsFile other(name);
+        if (other.ValueExists(Options, LocationKey))
+            return other.ReadString(Options, LocationKey, "");
+    }
+    return {};
+}
 
 std::string TServerLocation::Place() const {
     return (Address.empty() ? Host : Address) + ":" + std::to_string(Port);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/session/optionsfile.h"
+
 namespace common {
 
 // The application server's default port.
@@ -21,5 +23,10 @@ struct TServerLocation {
     std::string Place() const;
 };
 TServerLocation ParseServerLocation(const std::string& text, bool localWord = true);
+
+// The location text a client's options file holds (section OPTIONS, LogicalServerName); a
+// file that holds none takes the one the other client's file holds, so that the location set
+// in either login serves both clients of the station. Empty when neither holds one.
+std::string ConfiguredServerLocation(const TOptionsFile& own);
 
 }  // namespace common

@@ -14,6 +14,7 @@
 #include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"
 #include "common/session/loginrefusal.h"
+#include "common/session/serverlocation.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleconnect.h"
 #include "paydesk/session/payroutines.h"
@@ -48,6 +49,8 @@ constexpr const char* NoRegistry = "不能得到应用服务器地址，请用�
 constexpr const char* NoLocation = "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.";
 constexpr const char* PasswordSwitch = "口令不能写在命令行上(-P)，请从标准输入提供口令。";
 constexpr const char* CommandLineCategory = "01";
+// How often the login tries a server it could not reach, in milliseconds.
+constexpr unsigned ReconnectInterval = 3000;
 
 std::vector<std::string>& LoginArguments() {
     static std::vector<std::string> arguments;
@@ -225,6 +228,11 @@ TFormLogin::TFormLogin(vcl::TComponent* owner, TMainForm* mainForm, bool firstLo
     BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 252, 234, 88, 28, "帮助(&H)");
     BitBtnHelp->OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10650); };
 
+    TimerReconnect = new vcl::TTimer(this);
+    TimerReconnect->SetName("TimerReconnect");
+    TimerReconnect->SetEnabled(false);
+    TimerReconnect->SetInterval(ReconnectInterval);
+    TimerReconnect->OnTimer = [this](vcl::TObject*) { TimerReconnectTimer(); };
     OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
     DoCreate();
 }
@@ -243,6 +251,7 @@ data::TClientDataSet& TFormLogin::Select(const std::string& sql) {
 }
 
 bool TFormLogin::Connect(const std::string& locationText) {
+    TimerReconnect->SetEnabled(false);
     location_ = common::ParseServerLocation(LocalOrGiven(locationText));
     if (!location_.Valid) {
         Refuse(NoLocation, pmInformation);
@@ -258,6 +267,7 @@ bool TFormLogin::Connect(const std::string& locationText) {
         connection_.Connection().Open();
     } catch (const base::Exception&) {
         Refuse(common::ConnectFailureText(SysIni(), location_.Place()), pmInformation);
+        TimerReconnect->SetEnabled(true);
         return false;
     }
     data::DataPacket sets;
@@ -298,7 +308,7 @@ bool TFormLogin::Connect(const std::string& locationText) {
 }
 
 bool TFormLogin::ConnectAndListAccountSets() {
-    const std::string text = ReadSysIniString("OPTIONS", "LogicalServerName", "");
+    const std::string text = common::ConfiguredServerLocation(SysIni());
     LabelAddress->SetCaption(Trimmed(text).empty() || text == "." ? "本地机" : text);
     listed_ = Connect(text);
     return listed_;
@@ -310,8 +320,19 @@ void TFormLogin::SpeedButtonSetupClick() {
                                       [](multitier::TSocketConnection& connection) {
                                           common::ConfigureLink(SysIni(), connection);
                                       }));
-    dialog->EditAddress->SetText(ReadSysIniString("OPTIONS", "LogicalServerName", ""));
+    dialog->EditAddress->SetText(common::ConfiguredServerLocation(SysIni()));
     if (dialog->ShowModal() != vcl::mrOk) return;
+    if (ConnectAndListAccountSets()) ComboBoxZTChange();
+}
+
+void TFormLogin::TimerReconnectTimer() {
+    if (listed_) return;
+    try {
+        connection_.Connection().Open();
+    } catch (const base::Exception&) {
+        return;
+    }
+    connection_.Connection().Close();
     if (ConnectAndListAccountSets()) ComboBoxZTChange();
 }
 

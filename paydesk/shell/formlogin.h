@@ -9,6 +9,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/datetimepicker.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -60,9 +61,13 @@ public:
     vcl::TBitBtn* BitBtnOK;
     vcl::TBitBtn* BitBtnCancel;
     vcl::TBitBtn* BitBtnHelp;
+    // Runs while the server could not be reached: each tick tries it quietly and, once it
+    // answers, lists the sets again.
+    vcl::TTimer* TimerReconnect;
 
-    // Connects to the server of GZsys.ini and lists its payroll sets; false, after telling
-    // the user, when there is no server or no system database.
+    // Connects to the server of GZsys.ini (of RAved.ini when GZsys.ini names none) and lists
+    // its payroll sets; false, after telling the user, when there is no server or no system
+    // database.
     bool ConnectAndListAccountSets();
     // Connects the dialog to the chosen set and lists its operators.
     void ComboBoxZTChange();
@@ -72,6 +77,7 @@ public:
     void BitBtnOKClick();
     void BitBtnCancelClick();
     void SpeedButtonSetupClick();
+    void TimerReconnectTimer();
 
     // The unattended login of the switches with the password read elsewhere: the server's
     // location from the registry, the set by number and name, the category "01". True when

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "acctserver/loginguard.h"
+#include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paysession.h"
@@ -18,6 +19,7 @@
 #include "paydeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/base/gbk.h"
+#include "platform/base/inifile.h"
 #include "platform/base/paths.h"
 
 namespace paydesk::testing {
@@ -120,6 +122,66 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
         WriteSysIniString("OPTIONS", "LogicalServerName",
                           "127.0.0.1:" + std::to_string(server_.Port()));
     }
+}
+
+// A station whose payroll options name no server uses the one the fixed-asset login set: the
+// payroll login reaches it, and says so when it is not running.
+TEST_F(PayLoginFailures, UseTheServerTheFixedAssetLoginSet) {
+    const common::TOptionsFile fixedAssetOptions("RAved.ini");
+    const std::string place = "127.0.0.1:" + std::to_string(server_.Port());
+    struct Case {
+        const char* what;
+        bool loggedIn;  // false: the server is stopped first
+    };
+    const Case cases[] = {{"server running", true}, {"server stopped", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.loggedIn) server_.Stop();
+        base::TIniFile(SysIni().Path()).DeleteKey("OPTIONS", "LogicalServerName");
+        fixedAssetOptions.WriteString("OPTIONS", "LogicalServerName", place);
+        dialogs_.ClearMessages();
+        ScriptLogin([&c, &place](TFormLogin& login) {
+            EXPECT_EQ(login.LabelAddress->Caption(), place);
+            if (c.loggedIn) TypeLogin(login, Admin, "20010320");
+            if (login.ModalResult() != vcl::mrOk) login.BitBtnCancel->Click();
+        });
+        ResetSession();
+        app_ = std::make_unique<TPayDeskApp>();
+        EXPECT_EQ(app_->Start(), c.loggedIn) << ::testing::PrintToString(Texts());
+        EXPECT_EQ(Session().gvCZY.Name, c.loggedIn ? Admin.Name : "");
+        if (!c.loggedIn) {
+            ASSERT_FALSE(Texts().empty());
+            EXPECT_EQ(Texts().back(), common::ConnectFailureText(SysIni(), place));
+            EXPECT_THAT(Texts().back(), HasSubstr("无法连接到服务器 " + place));
+        }
+        EXPECT_FALSE(SysIni().ValueExists("OPTIONS", "LogicalServerName"));
+    }
+    std::filesystem::remove(fixedAssetOptions.Path());
+}
+
+// The login that could not reach the server lists the sets by itself once the server is back,
+// and the operator logs in without opening the dialog again.
+TEST_F(PayLoginFailures, TheLoginReconnectsWhenTheServerReturns) {
+    server_.Stop();
+    ScriptLogin([this](TFormLogin& login) {
+        EXPECT_EQ(login.ComboBoxZT->Items().Count(), 0);
+        ASSERT_TRUE(login.TimerReconnect->Enabled());
+        login.TimerReconnect->Tick();
+        EXPECT_EQ(login.ComboBoxZT->Items().Count(), 0) << "the server is still away";
+        const std::size_t told = dialogs_.Messages().size();
+        server_.SetLoginTimeout(std::chrono::minutes(1));
+        login.TimerReconnect->Tick();
+        EXPECT_EQ(dialogs_.Messages().size(), told) << "a quiet try tells nothing";
+        EXPECT_FALSE(login.TimerReconnect->Enabled());
+        ASSERT_GT(login.ComboBoxZT->Items().Count(), 0);
+        TypeLogin(login, Admin, "20010320");
+        if (login.ModalResult() != vcl::mrOk) login.BitBtnCancel->Click();
+    });
+    EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Session().gvCZY.Name, Admin.Name);
+    EXPECT_THAT(Texts(), ::testing::Contains(::testing::StartsWith(
+                             common::ServerUnreachableText("127.0.0.1:" +
+                                                           std::to_string(server_.Port())))));
 }
 
 // The server drops a connection that logs no operator in within its deadline: an operator who
