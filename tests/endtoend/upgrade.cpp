@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/base/strutils.h"
+#include "platform/base/formatting.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
 #include "tests/endtoend/scenario.h"
 
@@ -45,6 +45,34 @@ protected:
                              "form " + form + "\n" + steps +
                              "idle\n  quit\n");
     }
+    // The administrator's first login on the imported books: the server pointed at, the
+    // departments' depreciation account and the set's voucher type and accounts chosen among
+    // the ledger's imported ones, then the open month's depreciation run.
+    std::string NextMonthSteps() const {
+        return "form FormServerSelect\n"
+               "  set EditAddress " + programs_.Place() + "\n"
+               "  answer yes\n"
+               "  click ButtonConnect\n"
+               "  click ButtonOK\n"
+               "idle\n  menu 功能/基础信息设置/部门对应折旧科目设置\nwindow FormBMDYKM\n"
+               "  select DBTreeBMXX 01\n  click SpeedItemModify\n  set ComboEditZJKM 101\n"
+               "  click SpeedItemSave\n"
+               "  select DBTreeBMXX 02\n  click SpeedItemModify\n  set ComboEditZJKM 101\n"
+               "  click SpeedItemSave\n"
+               "idle\n  menu 功能/基础信息设置/账套参数\nwindow FormMainOption\n"
+               "  select ComboBoxPZLXMC 记\n"
+               "  set EditGDDZKM 101\n  set EditZJDZKM 101\n"
+               "  set EditGDKM 101\n  set EditZJKM 101\n"
+               "  click BitBtnOk\n"
+               "idle\n"
+               "  menu 功能/计算结账/折旧计算\n"
+               "form FormInputGZL\n"
+               "  click BitBtnOk\n"
+               "form FormCalculateZJSpeed_new\n"
+               "  click ButtonStar\n"
+               "form FormExceptionMsg\n"
+               "  click ButtonIgnoreAll\n";
+    }
     // The import window's start, every question of rows already there answered yes, and its
     // close once the log ends.
     static std::string StartAndFinish() {
@@ -74,6 +102,27 @@ TEST_F(AnUpgrade, TheFileBasedBooksComeIntoANewSet) {
                                  "  click BitBtnStart\n  click Button1\n  click BitBtnFinished\n");
     ASSERT_EQ(payroll.status, 0) << payroll.err;
     EXPECT_THAT(payroll.err, Not(HasSubstr("modal:")));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(zyxm) from GZ_GZ where ffcs = 7 order by zydm"),
+                ::testing::ElementsAre("张三", "李四"));
+    EXPECT_EQ(Scalar("zw0001", "select sum(jbgz) from GZ_GZ where ffcs = 7"), "5700.00");
+    EXPECT_THAT(Rows("zw0001", "select rq from FA_rq order by rq"),
+                ::testing::ElementsAre("19990401", "19990501"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    ServeTheBooks();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto desk = AssetDesk(NextMonthSteps(), "系统管理员", AdminPassword, true);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(Rows("zw0001", "select rtrim(bmdm), rtrim(kmdm) from FA_Bmzj order by bmdm"),
+                ::testing::ElementsAre("01\t101", "02\t101"));
+    // The office buildings' straight-line month: value less salvage over the months of life.
+    const auto month = [](double value, double salvage, int years) {
+        return base::FloatToStrF(value * (1 - salvage) / (years * 12), base::ffFixed, 18, 2);
+    };
+    EXPECT_EQ(Rows("zw0001", "select rtrim(gddm), zj04 from FA_Zjfp where kjnd = '1999' and "
+                             "gddm like '0101%' order by gddm"),
+              (std::vector<std::string>{"0101001\t" + month(120000, 0.04, 20),
+                                        "0101002\t" + month(35000, 0.03, 8)}));
 }
 
 }  // namespace
