@@ -1,9 +1,12 @@
 // A company that kept its general ledger, fixed assets and payroll in the file-based version:
 // the administrator makes a new set and brings the three folders into it from setkeeper's
-// upgrade page, each through its import window; the tables the import fills are read with
-// isql after each product.
+// upgrade page, each through its import window; then assetdesk runs the open month's
+// depreciation on the imported cards and paydesk calculates the open pay run of the imported
+// employees. The tables each step fills are read with isql after it.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/formatting.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
@@ -73,6 +76,44 @@ protected:
                "form FormExceptionMsg\n"
                "  click ButtonIgnoreAll\n";
     }
+    // The administrator's first payroll login on a day of the open July: the totals' formulas
+    // typed, then the run calculated and saved in the wage editor.
+    std::string PayRunSteps() const {
+        std::string steps = "form FormLogin\n"
+                            "  click SpeedButtonSetup\n"
+                            "  set ComboBoxCZY 系统管理员\n"
+                            "  set MaskEditPassword " + std::string(AdminPassword) + "\n"
+                            "  select DateTimePickerYWRQ 20010725\n"
+                            "  click BitBtnOK\n"
+                            "form FormServerSelect\n"
+                            "  set EditAddress " + programs_.Place() + "\n"
+                            "  answer yes\n"
+                            "  click ButtonConnect\n"
+                            "  click ButtonOK\n"
+                            "idle\n"
+                            "  menu 功能/基础资料/工资项公式设置\n"
+                            "window frmRules\n";
+        std::string rules;
+        for (const auto& [item, formula] : {std::pair{"应发合计", "[基本工资]+[奖金]"},
+                                            std::pair{"扣款合计", "[事假天数]*10"},
+                                            std::pair{"实发合计", "[应发合计]-[扣款合计]"}}) {
+            steps += "  select ListBoxItems " + std::string(item) + "\n  click ButtonAdd\n";
+            rules += "form FormAddRule\n"
+                     "  click RadioEqual\n"
+                     "  set MemoResult " + std::string(formula) + "\n"
+                     "  click ButtonOK\n";
+        }
+        return steps + "  click ButtonOK\n" + rules +
+               "idle\n"
+               "  menu 功能/工资计算/工资数据编辑\n"
+               "form FormGzFfbTj\n"
+               "  click BitBtnOk\n"
+               "window FormGZBJ\n"
+               "  click SpeedItemCalc\n"
+               "  click SpeedItemSave\n"
+               "  click SpeedItemExit\n"
+               "idle\n  quit\n";
+    }
     // The import window's start, every question of rows already there answered yes, and its
     // close once the log ends.
     static std::string StartAndFinish() {
@@ -123,6 +164,29 @@ TEST_F(AnUpgrade, TheFileBasedBooksComeIntoANewSet) {
                              "gddm like '0101%' order by gddm"),
               (std::vector<std::string>{"0101001\t" + month(120000, 0.04, 20),
                                         "0101002\t" + month(35000, 0.03, 8)}));
+
+    const auto pay = programs_.Run(programs_.PayDesk(), PayRunSteps());
+    ASSERT_EQ(pay.status, 0) << pay.err;
+    EXPECT_THAT(pay.err, Not(HasSubstr("modal:")));
+    // July's imported figures: 张三 3100 with 450 of bonus and two days off, 李四 2600 and
+    // half a day; the totals by the three formulas the administrator typed.
+    struct TImportedPay {
+        const char* code;
+        double base, bonus, leaveDays;
+    };
+    for (const TImportedPay& e : {TImportedPay{"0001", 3100, 450, 2}, TImportedPay{"0002", 2600, 0, 0.5}}) {
+        SCOPED_TRACE(e.code);
+        const double gross = e.base + e.bonus, deductions = e.leaveDays * 10;
+        const auto money = [](double value) {
+            return base::FloatToStrF(value, base::ffFixed, 18, 2);
+        };
+        EXPECT_EQ(Rows("zw0001", std::string("select yfhj, kkhj, sfhj from GZ_GZ where ffcs = 7 "
+                                             "and zydm = '") + e.code + "'"),
+                  std::vector<std::string>{money(gross) + "\t" + money(deductions) + "\t" +
+                                           money(gross - deductions)});
+    }
+    EXPECT_EQ(Scalar("zw0001", "select count(*) from GZ_GZ where ffcs = 6 and yfhj <> 0"), "0")
+        << "the closed June stays as imported";
 }
 
 }  // namespace
