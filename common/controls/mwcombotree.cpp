@@ -33,13 +33,15 @@ TmwComboTree::TmwComboTree(vcl::TComponent* owner) : vcl::TCustomControl(owner) 
 
 TmwComboTree::~TmwComboTree() = default;
 
-std::string TmwComboTree::Text() const {
+std::string TmwComboTree::GetText() const {
     return edit_->Text();
 }
 
-void TmwComboTree::SetText(const std::string& text) {
-    if (edit_->Text() == text) return;
+void TmwComboTree::SetTextValue(const std::string& text) {
     edit_->SetText(text);
+}
+
+void TmwComboTree::TextChanged() {
     if (OnChange) OnChange(this);
 }
 

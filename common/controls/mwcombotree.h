@@ -14,7 +14,8 @@ namespace common {
 
 // A tree drop-down: a text box showing the chosen node's text and a button that drops a tree
 // below it; choosing a node sets the text and closes the drop-down. Read-only boxes take no
-// typing, so the text is always a node's text (or the text the program set).
+// typing, so the text is always a node's text (or the text the program set). The box's text is
+// the control's own Text, so whatever sets a control's text (a script's "set" step) sets it.
 class TmwComboTree : public vcl::TCustomControl {
 public:
     explicit TmwComboTree(vcl::TComponent* owner);
@@ -24,8 +25,6 @@ public:
     vcl::TTreeView* Tree() const { return tree_; }
     // The text box, for a form's key filter and selection.
     vcl::TEdit* Edit() const { return edit_; }
-    std::string Text() const;
-    void SetText(const std::string& text);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool on);
 
@@ -38,6 +37,9 @@ public:
 
 protected:
     void BoundsChanged() override;
+    std::string GetText() const override;
+    void SetTextValue(const std::string& text) override;
+    void TextChanged() override;
 
 private:
     void Choose(vcl::TTreeNode* node);

@@ -1,5 +1,5 @@
-// Every command of both clients' menus chosen on the demo's books as the first ./run.sh leaves
-// them: none of them asks for a setup the demo lacks.
+// Every command of both clients' menus and of setkeeper's chosen on the demo's books as the
+// first ./run.sh leaves them: none of them asks for a setup the demo lacks.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,18 +49,36 @@ std::map<std::string, std::vector<std::string>> MessagesOfCommands(const std::st
     return messages;
 }
 
-TEST(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup) {
-    testsupport::TempFolder folder;
-    const std::string home = folder.Path() + "/home";
-    std::filesystem::create_directories(home);
-    testsupport::NewUserEnvironment user(home);
-    user.Set("BUILD_DIR", TAVO_BUILD_DIR);
-    user.Set("RUN_PORT", std::to_string(multitier::TSocket::Listen("127.0.0.1", 0).LocalPort()));
-    struct StopAtEnd {
-        std::string folder;
-        ~StopAtEnd() { testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "stop"}, folder); }
-    } stopAtEnd{folder.Path()};
+// A new user's demo: a fresh home folder, the demo's server on a free port, stopped at the end.
+class DemoCommands : public ::testing::Test {
+protected:
+    DemoCommands() : user_(Home()) {
+        user_.Set("BUILD_DIR", TAVO_BUILD_DIR);
+        user_.Set("RUN_PORT", std::to_string(multitier::TSocket::Listen("127.0.0.1", 0).LocalPort()));
+    }
+    ~DemoCommands() override { testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "stop"}, folder_.Path()); }
 
+    // ./run.sh of the program with the steps after its login, then a picture of its window.
+    testsupport::ProgramOutcome Run(const std::string& program, const std::string& steps) {
+        const std::string file = folder_.Path() + "/" + program + ".script";
+        std::ofstream(file) << steps;
+        user_.Set("RUN_STEPS", file);
+        user_.Set("RUN_GRAB", folder_.Path() + "/" + program + ".png");
+        return testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", program}, folder_.Path());
+    }
+
+private:
+    std::string Home() {
+        const std::string home = folder_.Path() + "/home";
+        std::filesystem::create_directories(home);
+        return home;
+    }
+
+    testsupport::TempFolder folder_;
+    testsupport::NewUserEnvironment user_;
+};
+
+TEST_F(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup) {
     // What the demo answers beside the commands not built yet ("功能尚未提供：…", the README's
     // list, held by the menus' own tests): the state of its books, never a setup.
     const std::map<std::string, std::string> answers = {
@@ -78,15 +96,9 @@ TEST(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup) 
         SCOPED_TRACE(program);
         const std::vector<std::string> commands = MenuCommands(program);
         ASSERT_THAT(commands, ::testing::Contains(program == std::string("paydesk") ? "NYHDF" : "NZDYZB"));
-        const std::string steps = folder.Path() + "/" + program + ".script";
-        {
-            std::ofstream script(steps);
-            for (const std::string& name : commands)
-                script << "idle\n  note command " << name << "\n  click " << name << "\n";
-        }
-        user.Set("RUN_STEPS", steps);
-        user.Set("RUN_GRAB", folder.Path() + "/" + program + ".png");
-        const auto run = testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", program}, folder.Path());
+        std::string steps;
+        for (const std::string& name : commands) steps += "idle\n  note command " + name + "\n  click " + name + "\n";
+        const auto run = Run(program, steps);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<std::string> reached;
         for (const auto& [command, shown] : MessagesOfCommands(run.err, reached))
@@ -96,6 +108,58 @@ TEST(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup) 
                 EXPECT_TRUE(answer != answers.end() && answer->second == message) << command << ": " << message;
             }
         EXPECT_EQ(reached, commands) << "every command chosen, in the menu's order";
+    }
+}
+
+// The commands of setkeeper's menu of new module sets, by their names, read from its main
+// window; the separators left out.
+std::vector<std::string> ModuleSetCommands() {
+    std::ifstream file(std::string(TAVO_SOURCE_DIR) + "/setkeeper/formmain.cpp");
+    static const std::regex entry(R"re(\bitem\("(\w+)", "([^"]*)")re");
+    std::vector<std::string> names;
+    std::string line;
+    std::smatch match;
+    while (std::getline(file, line))
+        if (std::regex_search(line, match, entry) && match[2] != "-") names.push_back(match[1]);
+    return names;
+}
+
+TEST_F(DemoCommands, EveryCommandOfSetkeeperOpensItsWizardOrSaysWhyNot) {
+    // A module the demo's set holds asks before it is made again (the walk answers no); the
+    // two cost modules run the scripts their own products install beside the program.
+    const std::string again = "账套已存在,继续操作会删除原有数据并不可恢复,继续吗?";
+    const std::map<std::string, std::string> answers = {
+        {"NNewGDZC", "固定资产" + again},
+        {"NNewGDZC3", "固定资产" + again},
+        {"NNewGZ", "工资" + again},
+        {"N2", "建立成本帐套的脚本不存在。"},
+        {"NPCM", "建立项目成本帐套的脚本不存在。"},
+    };
+    const std::vector<std::string> commands = ModuleSetCommands();
+    ASSERT_THAT(commands, ::testing::Contains("NNewZW"));
+    std::string steps = "idle\n  select ListViewZtxx *0001\n  click BitBtnSelect\n";
+    for (const std::string& name : commands)
+        steps += "idle\n  note command " + name + "\n  answer no\n  click " + name + "\n";
+    const auto run = Run("setkeeper", steps);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // Each command's wizard opened (and, unanswered, was closed), or its answer was shown.
+    std::map<std::string, std::vector<std::string>> shown;
+    std::istringstream lines(run.err);
+    std::string line, command;
+    std::vector<std::string> reached;
+    while (std::getline(lines, line)) {
+        if (line.rfind("note: command ", 0) == 0) reached.push_back(command = line.substr(14));
+        else if (!command.empty() && (line.rfind("message: ", 0) == 0 || line.rfind("modal: ", 0) == 0))
+            shown[command].push_back(line);
+    }
+    EXPECT_EQ(reached, commands) << "every command chosen, in the menu's order";
+    for (const std::string& name : commands) {
+        SCOPED_TRACE(name);
+        const auto answer = answers.find(name);
+        if (answer != answers.end())
+            EXPECT_THAT(shown[name], ::testing::ElementsAre("message: " + answer->second));
+        else
+            EXPECT_THAT(shown[name], ::testing::ElementsAre(::testing::StartsWith("modal: Form")));
     }
 }
 

@@ -2,9 +2,11 @@
 // cards and their audit, the month's run, voucher and close, and the ledger of the year.
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "demo/demomonths.h"
@@ -20,6 +22,16 @@ std::string Shot(const std::string& name) {
     const std::string file = ::testing::TempDir() + "endtoend-" + name + ".png";
     std::printf("%s: %s\n", name.c_str(), file.c_str());
     return file;
+}
+
+std::string Tool(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (std::filesystem::exists(folder + "/" + name)) return folder + "/" + name;
+    ADD_FAILURE() << "no " << name << " on the PATH";
+    return name;
 }
 
 // The messages a run showed, in order.
@@ -121,15 +133,14 @@ void BothCycles::KeepCodeTables() {
                  "  click SpeedItemSave\n";
     steps += "  grab " + Shot("department-accounts") + "\n"
              "idle\n  menu 功能/基础信息设置/资产类别设置\nwindow 固定资产类别设置\n";
-    for (const auto& [code, name, years, unit] :
-         {std::tuple{"01", "房屋及建筑物", "30", "栋"}, {"02", "机器设备", "10", "台"}})
+    for (const TCategory& c : Categories)
         steps += "  select DBTreeLBSZ 固定资产分类\n"
                  "  click SpeedItemAdd\n"
-                 "  set EditLBDM " + std::string(code) + "\n"
-                 "  set EditLBMC " + name + "\n"
-                 "  set SpinEditSYNX " + years + "\n"
+                 "  set EditLBDM " + std::string(c.code) + "\n"
+                 "  set EditLBMC " + c.name + "\n"
+                 "  set SpinEditSYNX " + c.years + "\n"
                  "  set WEditJCZL 4.0\n"
-                 "  set EditJLDW " + unit + "\n"
+                 "  set EditJLDW " + c.unit + "\n"
                  "  select ComboBoxJTSX 提折旧\n"
                  "  select ComboBoxZJFS 平均年限法（一）\n"
                  "  select ComboBoxKPYS 通用卡片样式\n"

@@ -110,9 +110,11 @@ void BothCycles::KeepPayrollCodes() {
         "  grab " + Shot("paydesk-main") + "\n"
         "  menu 功能/基础资料/职员类型设置\n"
         "window FormJLZGLX\n"
-        "  click SpeedItemAdd\n"
-        "  set EditLXDM 1\n  set EditLXMC 管理人员\n  click SpeedItemSave\n"
-        "  set EditLXDM 2\n  set EditLXMC 生产工人\n  click SpeedItemSave\n"
+        "  click SpeedItemAdd\n";
+    for (const TEmployeeType& type : EmployeeTypes)
+        steps += "  set EditLXDM " + std::string(type.code) + "\n  set EditLXMC " + type.name +
+                 "\n  click SpeedItemSave\n";
+    steps +=
         "  click SpeedItemCancel\n"
         "  click SpeedItemExit\n"
         "idle\n"

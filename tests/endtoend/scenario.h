@@ -33,6 +33,13 @@ struct TDepartment {
 };
 inline constexpr TDepartment Departments[] = {
     {"01", "厂办", "522"}, {"02", "财务科", "522"}, {"03", "一车间", "405"}};
+struct TCategory {
+    const char* code;
+    const char* name;
+    const char* years;  // the life of its cards
+    const char* unit;
+};
+inline constexpr TCategory Categories[] = {{"01", "房屋及建筑物", "30", "栋"}, {"02", "机器设备", "10", "台"}};
 
 // The assets the books start with: entered before the first month, so original cards.
 struct TOriginalCard {
@@ -55,6 +62,13 @@ inline constexpr TOriginalCard OriginalCards[] = {
     {"02", "复印机", 30000, 6000, 2, "02"},      {"02", "服务器", 60000, 12000, 2, "02"},
     {"02", "计算机", 12000, 2400, 2, "02"},      {"02", "打印机", 6000, 1200, 2, "02"},
 };
+
+// The payroll's employee types, kept in their window.
+struct TEmployeeType {
+    const char* code;
+    const char* name;
+};
+inline constexpr TEmployeeType EmployeeTypes[] = {{"1", "管理人员"}, {"2", "生产工人"}};
 
 // The payroll's staff, typed into the employee editor, and what each earns in the month.
 struct TEmployee {
@@ -81,6 +95,19 @@ struct TNewCard {
 };
 inline constexpr TNewCard NewCards[] = {{"02", "02017", "数控车床", 240000, "03"},
                                         {"02", "02018", "笔记本电脑", 9600, "02"}};
+
+// The changes of the second month, entered in the change window: the card, the kind picked
+// from the kind column's list, and the after value typed (a new original value) or picked with
+// the cell's button (a department, a usage state).
+struct TCardChange {
+    const char* card;
+    const char* kind;
+    const char* typed;
+    const char* picked;
+};
+inline constexpr TCardChange CardChanges[] = {{"车床", "原值增加", "150000", nullptr},
+                                              {"铣床", "部门转移", nullptr, "01"},
+                                              {"叉车", "使用状况变动", nullptr, "2"}};
 
 class BothCycles : public ::testing::Test {
 protected:
@@ -179,6 +206,9 @@ protected:
     void AuditTheChanges();
     void CompileTheChangeVouchers();
     void RunAndCloseTheSecondMonth();
+    // From the books made to the second month closed: the first month, the additions, the
+    // changes and their vouchers, the second month.
+    void TwoFixedAssetMonths();
     void UndoAndCloseAgain();
     // The tables a close and its undo write, one list of rows a table.
     std::vector<std::vector<std::string>> Books();
@@ -200,6 +230,7 @@ protected:
     void CloseThePayPeriod();
     void CalculateTheNextMonth();
     void PayrollMonth();
+    void OpenEveryReport();
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
@@ -210,6 +241,12 @@ protected:
 
 // Where a picture of the run goes; its name is printed for whoever looks.
 std::string Shot(const std::string& name);
+// A tool of the poppler utilities, found on the PATH as a shell would.
+std::string Tool(const std::string& name);
+// An amount as isql prints it.
+std::string Money(double amount);
+// An employee's pay in a run of the scenario.
+TPay PayOfRun(TEmployee employee, int run);
 
 // The steps of one card typed into the card entry window; a department and a usage state
 // are picked from their lists (F2), whose windows the blocks added to pickerBlocks answer.

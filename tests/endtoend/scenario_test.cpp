@@ -19,23 +19,9 @@ namespace {
 
 TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     const auto started = std::chrono::steady_clock::now();
-    UpToTheFirstRun();
+    TwoFixedAssetMonths();
     ASSERT_FALSE(HasFatalFailure());
     const std::string year = Scalar("zw0001", "select substring(rq, 1, 4) from FA_rq");
-    RunAndCloseTheMonth("month1");
-    ASSERT_FALSE(HasFatalFailure());
-    AddTwoAssets();
-    ASSERT_FALSE(HasFatalFailure());
-    AuditTheAdditions();
-    ASSERT_FALSE(HasFatalFailure());
-    ChangeThreeCards();
-    ASSERT_FALSE(HasFatalFailure());
-    AuditTheChanges();
-    ASSERT_FALSE(HasFatalFailure());
-    CompileTheChangeVouchers();
-    ASSERT_FALSE(HasFatalFailure());
-    RunAndCloseTheSecondMonth();
-    ASSERT_FALSE(HasFatalFailure());
     PrintTheLedgers(year);
     ASSERT_FALSE(HasFatalFailure());
     UndoAndCloseAgain();
@@ -50,6 +36,16 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
                              std::chrono::steady_clock::now() - started)
                              .count();
     std::printf("the scenario took %lld s\n", static_cast<long long>(seconds));
+}
+
+// Every statistics report of both clients on the books of the scenario's two months: opened
+// from its menu, filled and printed, five of them held against the cards and wages typed.
+TEST_F(BothCycles, EveryReportOfBothClientsOpensFillsAndPrintsOnTheTwoMonthsBooks) {
+    TwoFixedAssetMonths();
+    ASSERT_FALSE(HasFatalFailure());
+    PayrollMonth();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenEveryReport();
 }
 
 // The application server killed (SIGKILL) at a moment of the month's run, voucher and close

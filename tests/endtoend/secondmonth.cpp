@@ -32,17 +32,6 @@ constexpr const char* ChangeColumns =
     "select bddbh, rtrim(gddm), bdlx, rtrim(bdqnr), rtrim(bdhnr), rtrim(jsr), ysh, "
     "rtrim(isnull(sxr, '')), bzpz from FA_Bdd order by bddbh";
 
-// A tool of the poppler utilities, found on the PATH as a shell would.
-std::string Tool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (std::filesystem::exists(folder + "/" + name)) return folder + "/" + name;
-    ADD_FAILURE() << "no " << name << " on the PATH";
-    return name;
-}
-
 }  // namespace
 
 // The steps of one addition typed into the additions window: the start of use is the business
@@ -123,18 +112,6 @@ void BothCycles::AuditTheAdditions() {
                           std::to_string(card.value) + ".00\t" + Clerk + "\t1\t系统管理员\t0");
     EXPECT_EQ(Rows("zw0001", ChangeColumns), records);
 }
-
-// The change rows the clerk enters: the card, the kind picked from the kind column's list,
-// and the after value typed or picked with the cell's button.
-struct TCardChange {
-    const char* card;
-    const char* kind;
-    const char* typed;
-    const char* picked;
-};
-inline constexpr TCardChange CardChanges[] = {{"车床", "原值增加", "150000", nullptr},
-                                              {"铣床", "部门转移", nullptr, "01"},
-                                              {"叉车", "使用状况变动", nullptr, "2"}};
 
 // The clerk changes three cards in the change window: one's value, one's department, one's
 // usage state; each change is saved unaudited.
@@ -472,6 +449,24 @@ void BothCycles::UndoAndCloseAgain() {
         SCOPED_TRACE(BookQueries()[i]);
         EXPECT_EQ(closed[i], booksAfterClose_[i]);
     }
+}
+
+void BothCycles::TwoFixedAssetMonths() {
+    UpToTheFirstRun();
+    ASSERT_FALSE(HasFatalFailure());
+    RunAndCloseTheMonth("month1");
+    ASSERT_FALSE(HasFatalFailure());
+    AddTwoAssets();
+    ASSERT_FALSE(HasFatalFailure());
+    AuditTheAdditions();
+    ASSERT_FALSE(HasFatalFailure());
+    ChangeThreeCards();
+    ASSERT_FALSE(HasFatalFailure());
+    AuditTheChanges();
+    ASSERT_FALSE(HasFatalFailure());
+    CompileTheChangeVouchers();
+    ASSERT_FALSE(HasFatalFailure());
+    RunAndCloseTheSecondMonth();
 }
 
 }  // namespace endtoend

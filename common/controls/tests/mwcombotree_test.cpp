@@ -35,5 +35,23 @@ TEST(ComboTree, AChosenNodeBecomesTheTextAndClosesTheDropDown) {
     EXPECT_TRUE(box->ReadOnly());
 }
 
+// A script's "set" step, and every routine that takes any control, set the text as the box's
+// own SetText does.
+TEST(ComboTree, TheTextSetAsAnyControlsIsTheBoxsText) {
+    vcl::TForm form(nullptr);
+    auto* box = new TmwComboTree(&form);
+    box->SetParent(&form);
+    box->Items().Add(nullptr, "01 行政部");
+    int changes = 0;
+    box->OnChange = [&](vcl::TObject*) { ++changes; };
+    vcl::TControl& control = *box;
+    control.SetText("01 行政部");
+    EXPECT_EQ(box->Edit()->Text(), "01 行政部");
+    EXPECT_EQ(control.Text(), "01 行政部");
+    EXPECT_EQ(changes, 1);
+    control.SetText("01 行政部");
+    EXPECT_EQ(changes, 1);
+}
+
 }  // namespace
 }  // namespace common
