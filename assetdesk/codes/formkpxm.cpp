@@ -2,6 +2,7 @@
 
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codes/codesdatabase.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/toolbutton.h"
 #include "assetdesk/codetables/carditems.h"
@@ -40,13 +41,11 @@ int TypeIndex(char type) {
 // The lookups go as the shared data module's do; the item's writes through the window's own
 // statement providers.
 TProviderCardDatabase Lookups() {
-    return TProviderCardDatabase(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB",
-                                 "ProviderDynamicPUB");
+    return CodesDatabase();
 }
 
 TProviderCardDatabase Writes(const char* provider) {
-    return TProviderCardDatabase(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB",
-                                 provider);
+    return CodesDatabase("ProviderStaticPUB", provider);
 }
 
 }  // namespace
@@ -519,8 +518,7 @@ void TFormKpxm::DeleteClick() {
         Inform("存盘失败，请重试!");
         return;
     }
-    TProviderCardDatabase database(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB",
-                                   "ProviderDynamicPUB");
+    TProviderCardDatabase database = CodesDatabase();
     TCardSession session;
     session.GszCompanyCode = Company();
     TCardLookups lookups({database, session, [](const TCardMessage& message) {

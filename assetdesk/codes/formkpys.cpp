@@ -4,9 +4,8 @@
 
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/codes/toolbutton.h"
-#include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codes/codesdatabase.h"
 #include "assetdesk/codetables/cardstyledesign.h"
-#include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/gbk.h"
@@ -46,8 +45,7 @@ const std::string& Company() {
 // The lookups go as the shared data module's do, the save through the dynamic provider of the
 // same module.
 TProviderCardDatabase Database() {
-    return TProviderCardDatabase(TDataModuleConnect::Instance().Connection(), "ProviderStaticDosk",
-                                 "ProviderDynamicDosk");
+    return CodesDatabase("ProviderStaticDosk", "ProviderDynamicDosk");
 }
 
 using base::Trimmed;

@@ -6,9 +6,8 @@
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/companyaccount.h"
-#include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codes/codesdatabase.h"
 #include "assetdesk/codetables/assetsetoptions.h"
-#include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/gridlayout.h"
@@ -31,8 +30,7 @@ using base::Trimmed;
 
 // The window's lookups and writes, through the dynamic module's providers.
 TProviderCardDatabase Database() {
-    return TProviderCardDatabase(TDataModuleConnect::Instance().Connection(), "ProviderStaticDosk",
-                                 "ProviderDynamicDosk");
+    return CodesDatabase("ProviderStaticDosk", "ProviderDynamicDosk");
 }
 
 std::string Cut(const std::string& text, int bytes) {
