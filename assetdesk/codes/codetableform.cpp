@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "assetdesk/codes/codesdatabase.h"
+#include "assetdesk/codetables/codetablerows.h"
 #include "assetdesk/session/datamoduleconnect.h"
-#include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
@@ -193,9 +194,8 @@ bool TCodeTableForm::LocateCode(const std::string& code) {
 void TCodeTableForm::Reopen(const std::string& code) {
     Tree->SetDataSource(nullptr);
     table_.Close();
-    table_.SetData(table_.DataRequest(data::Variant("select * from " + texts_.Table +
-                                                    " where gsdm=" + base::QuotedStr(Company()) +
-                                                    " order by " + texts_.CodeField)));
+    table_.SetData(table_.DataRequest(
+        data::Variant(CodeTableSelect(texts_.Table, texts_.CodeField, Company()))));
     Tree->SetDataSource(&source_);
     table_.First();
     Tree->FullExpand();
@@ -431,22 +431,8 @@ void TCodeTableForm::CloseQuery(bool& canClose) {
 }
 
 std::string TCodeTableForm::NextChildCode(const std::string& code) const {
-    TDMClientPUB& pub = TDMClientPUB::Instance();
-    const std::string where = " where gsdm=" + base::QuotedStr(Company()) + " and " +
-                              texts_.CodeField +
-                              (code.empty() ? " like '[0-9]'"
-                                            : " like " + base::QuotedStr(code + "%") + " and " +
-                                                  texts_.CodeField + "<>" + base::QuotedStr(code));
-    data::TClientDataSet& rows = pub.Query("select " + texts_.CodeField + " from " + texts_.Table +
-                                           where + " order by " + texts_.CodeField);
-    std::string next = code.empty() ? "1" : code + "001";
-    if (rows.RecordCount() > 0) {
-        rows.Last();
-        const long last = std::stol(Trimmed(rows.FieldByName(texts_.CodeField).AsString()));
-        next = std::to_string(last + 1);
-    }
-    rows.Close();
-    return next;
+    TProviderCardDatabase db = CodesDatabase();
+    return assetdesk::NextChildCode(db, texts_.Table, texts_.CodeField, Company(), code);
 }
 
 bool BringCodeTableForward(const std::string& caption) {

@@ -1,8 +1,8 @@
 #include "assetdesk/codes/companyaccount.h"
 
-#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/codes/codesdatabase.h"
+#include "assetdesk/codetables/ledgeraccounts.h"
 #include "assetdesk/session/session.h"
-#include "platform/base/strutils.h"
 
 namespace assetdesk {
 
@@ -16,13 +16,11 @@ std::string AccountNameOf(const std::string& text) {
 }
 
 bool FindCompanyAccount(const std::string& code, std::string& name) {
-    data::TClientDataSet& rows = TDMClientPUB::Instance().Query(
-        "select kmdm, kmmc from GL_KMXX where gsdm=" + base::QuotedStr(Session().GszCompanyCode) +
-        " and kmdm=" + base::QuotedStr(code));
-    const bool found = rows.RecordCount() > 0;
-    name = found ? std::string(base::Trim(rows.FieldByName("kmmc").AsString())) : "";
-    rows.Close();
-    return found;
+    TProviderCardDatabase db = CodesDatabase();
+    const std::optional<std::string> found =
+        CompanyAccountName(db, Session().GszCompanyCode, code);
+    name = found.value_or("");
+    return found.has_value();
 }
 
 }  // namespace assetdesk

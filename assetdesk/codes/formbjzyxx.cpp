@@ -5,9 +5,10 @@
 
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/codelistprint.h"
+#include "assetdesk/codes/codesdatabase.h"
 #include "assetdesk/codes/codetreemenu.h"
 #include "assetdesk/codes/formjlbm.h"
-#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/dbtree.h"
@@ -356,13 +357,8 @@ bool TFormBJZYXX::Check(bool withDepartment) {
         for (staff.First(); !staff.Eof() && !inUse; staff.Next())
             inUse = base::SameText(Trimmed(staff.FieldByName("zydm").AsString()), code);
         if (!inUse) {
-            data::TClientDataSet probe;
-            common::BindToProvider(probe, &TDataModuleConnect::Instance().Connection(),
-                                   "ProviderTempBrel");
-            probe.SetData(probe.DataRequest(
-                data::Variant("select zydm from PUBZYXX where zydm=" + base::QuotedStr(code) +
-                              " and gsdm=" + base::QuotedStr(Session().GszCompanyCode))));
-            inUse = probe.RecordCount() > 0;
+            TProviderCardDatabase db = CodesDatabase("ProviderTempBrel");
+            inUse = StaffCodeExists(db, Session().GszCompanyCode, code);
         }
         if (inUse)
             return Warn(

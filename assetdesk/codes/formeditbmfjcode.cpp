@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/codes/codesdatabase.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/session/session.h"
-#include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
@@ -22,8 +22,6 @@ TFormEditBMFJcode::TFormEditBMFJcode(vcl::TComponent* owner) : vcl::TForm(owner)
     SetCaption("修改部门分级代码");
     SetBorderStyle(vcl::bsDialog);
     SetBounds(0, 0, 420, 330);
-    common::BindToProvider(save_, &TDataModuleConnect::Instance().Connection(),
-                           "ProviderSave_Brel");
     auto label = [this](vcl::TWinControl* parent, const std::string& caption, int left, int top,
                         int width) {
         auto* l = new vcl::TLabel(this);
@@ -110,7 +108,8 @@ void TFormEditBMFJcode::LevelChanged() {
 
 void TFormEditBMFJcode::OkClick() {
     try {
-        save_.DataRequest(data::Variant("update GL_Ztcs set bmBmfa=" + base::QuotedStr(scheme_)));
+        TProviderCardDatabase db = CodesDatabase("ProviderStaticPUB", "ProviderSave_Brel");
+        SaveDepartmentScheme(db, scheme_);
     } catch (const std::exception&) {
         vcl::MessageDlg("不能连接数据库，请检查或与系统管理员联系", vcl::mtWarning, {vcl::mbYes});
         return;

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
@@ -33,7 +32,6 @@ public:
 private:
     void ShowScheme();
 
-    data::TClientDataSet save_;
     std::string scheme_;
 };
 

@@ -2,11 +2,11 @@
 
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/codes/codesdatabase.h"
 #include "assetdesk/codes/codetableform.h"
-#include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/codes/toolbutton.h"
+#include "assetdesk/codetables/carditems.h"
 #include "assetdesk/session/datamoduleconnect.h"
-#include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
@@ -38,12 +38,14 @@ int TypeIndex(char type) {
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int Scalar(const std::string& sql) {
-    data::TClientDataSet& rows = TDMClientPUB::Instance().Query(sql);
-    const int value =
-        rows.RecordCount() > 0 && !rows.Fields()[0]->IsNull() ? rows.Fields()[0]->AsInteger() : 0;
-    rows.Close();
-    return value;
+// The lookups go as the shared data module's do; the item's writes through the window's own
+// statement providers.
+TProviderCardDatabase Lookups() {
+    return CodesDatabase();
+}
+
+TProviderCardDatabase Writes(const char* provider) {
+    return CodesDatabase("ProviderStaticPUB", provider);
 }
 
 }  // namespace
@@ -55,8 +57,6 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetBounds(0, 0, 632, 420);
     auto& connection = TDataModuleConnect::Instance().Connection();
     common::BindToProvider(ClientDataSetXMDY, &connection, "ProviderStaticPUB");
-    common::BindToProvider(ClientDataSetKPAdd, &connection, "ProviderSave");
-    common::BindToProvider(ClientDataSetW, &connection, "ProviderSave_Brel");
     common::BindToProvider(ClientDataSetPrint, &connection, "ProviderSelect");
 
     auto button = [this](const char* name, const char* caption, const char* hint, int left,
@@ -213,7 +213,7 @@ TFormKpxm::~TFormKpxm() = default;
 void TFormKpxm::ReadItems() {
     ClientDataSetXMDY.Close();
     ClientDataSetXMDY.SetData(ClientDataSetXMDY.DataRequest(
-        data::Variant("select * from FA_KPJG where gsdm=" + base::QuotedStr(Company()))));
+        data::Variant(CardItemListSelect(Company()))));
     rows_.clear();
     ListBoxGDX->Clear();
     ListBoxZDYX->Clear();
@@ -443,35 +443,14 @@ bool TFormKpxm::SaveClick() {
 }
 
 bool TFormKpxm::HasColumn(const std::string& table, const std::string& column) {
-    return Scalar("select count(*) from syscolumns where id=object_id(" + base::QuotedStr(table) +
-                  ") and name=" + base::QuotedStr(column)) > 0;
+    TProviderCardDatabase db = Lookups();
+    return TableHasColumn(db, table, column);
 }
 
-int TFormKpxm::NextColumnNumber() {
-    data::TClientDataSet& user = TDMClientPUB::Instance().Query(
-        "select FName from FA_KPJG where gsdm=" + base::QuotedStr(Company()) +
-        " and gdyn='0' order by xmdm");
-    const int count = user.RecordCount();
-    std::string last;
-    if (count > 0) {
-        user.Last();
-        last = common::FieldText(user, "FName");
-    }
-    user.Close();
-    int number = count + 1;
-    const std::string digits = last.size() > 2 ? last.substr(2) : "";
-    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos &&
-        digits.size() < 9)
-        number = std::stoi(digits) + 1;
-    while (HasColumn("FA_KP", "gd" + std::to_string(number)) ||
-           HasColumn("FA_KPBak", "gd" + std::to_string(number)))
-        ++number;
-    return number;
-}
-
-TFormKpxm::TSaveResult TFormKpxm::Run(const std::vector<std::string>& statements) {
+TFormKpxm::TSaveResult TFormKpxm::Run(const std::function<void(ICardDatabase&)>& write) {
     try {
-        RunInOneTransaction(ClientDataSetKPAdd, statements);
+        TProviderCardDatabase db = Writes("ProviderSave");
+        write(db);
         return TSaveResult::Saved;
     } catch (const std::exception&) {
         Inform("存盘失败，请重试!");
@@ -481,14 +460,14 @@ TFormKpxm::TSaveResult TFormKpxm::Run(const std::vector<std::string>& statements
 
 TFormKpxm::TSaveResult TFormKpxm::SaveAdd(TCardItem item) {
     try {
-        item.Xmdm =
-            Scalar("select max(xmdm) from FA_KPJG where gsdm=" + base::QuotedStr(Company())) + 1;
-        item.FName = "gd" + std::to_string(NextColumnNumber());
+        TProviderCardDatabase db = Lookups();
+        item.Xmdm = NextCardItemNumber(db, Company());
+        item.FName = "gd" + std::to_string(NextCardItemColumnNumber(db, Company()));
     } catch (const std::exception&) {
         Inform("存盘失败，请重试!");
         return TSaveResult::Failed;
     }
-    return Run(AddCardItemStatements(Company(), item));
+    return Run([&](ICardDatabase& db) { AddCardItem(db, Company(), item); });
 }
 
 TFormKpxm::TSaveResult TFormKpxm::SaveEdit(TCardItem item) {
@@ -502,9 +481,8 @@ TFormKpxm::TSaveResult TFormKpxm::SaveEdit(TCardItem item) {
             return TSaveResult::Failed;
         }
         const bool backup = HasColumn("FA_KPBak", item.FName);
-        const std::string longer = " where " + LongerValues(item);
-        const int count = Scalar("select count(*) from FA_KP" + longer) +
-                          (backup ? Scalar("select count(*) from FA_KPBak" + longer) : 0);
+        TProviderCardDatabase lookups = Lookups();
+        const int count = CardValuesTooLong(lookups, item, backup);
         bool cut = false;
         if (count > 0 && item.FType == 'N') {
             Inform("该卡片项目已有超出" + std::to_string(item.FLen) + "位的数值，不能缩短。");
@@ -518,7 +496,7 @@ TFormKpxm::TSaveResult TFormKpxm::SaveEdit(TCardItem item) {
                 return TSaveResult::Refused;
             cut = true;
         }
-        return Run(ChangeCardItemStatements(Company(), item, backup, cut));
+        return Run([&](ICardDatabase& db) { ChangeCardItem(db, Company(), item, backup, cut); });
     } catch (const std::exception&) {
         Inform("存盘失败，请重试!");
         return TSaveResult::Failed;
@@ -540,8 +518,7 @@ void TFormKpxm::DeleteClick() {
         Inform("存盘失败，请重试!");
         return;
     }
-    TProviderCardDatabase database(TDataModuleConnect::Instance().Connection(), "ProviderStaticPUB",
-                                   "ProviderDynamicPUB");
+    TProviderCardDatabase database = CodesDatabase();
     TCardSession session;
     session.GszCompanyCode = Company();
     TCardLookups lookups({database, session, [](const TCardMessage& message) {
@@ -553,9 +530,8 @@ void TFormKpxm::DeleteClick() {
     if (vcl::MessageDlg(question, vcl::mtInformation, {vcl::mbOK, vcl::mbCancel}) != vcl::mrOk)
         return;
     try {
-        RunInOneTransaction(
-            ClientDataSetW,
-            DropCardItemStatements(Company(), item, HasColumn("FA_KPBak", item.FName)));
+        TProviderCardDatabase db = Writes("ProviderSave_Brel");
+        DropCardItem(db, Company(), item, HasColumn("FA_KPBak", item.FName));
     } catch (const std::exception&) {
         Inform("存盘失败，请重试!");
     }
@@ -582,11 +558,8 @@ void TFormKpxm::CloseQuery(bool& canClose) {
 
 void TFormKpxm::PrintClick(bool preview) {
     ClientDataSetPrint.Close();
-    ClientDataSetPrint.SetData(ClientDataSetPrint.DataRequest(data::Variant(
-        "select name,xmdm,fname,ftype=case ftype when 'C' then '字符型' when 'I' then '整型' "
-        "when 'N' then '数值型' when 'D' then '日期型' end,Flen,Fdec,gdyn = case gdyn when '1' "
-        "then '固定项' when '0' then '非固定项' end from FA_KPJG where gsdm=" +
-        base::QuotedStr(Company()))));
+    ClientDataSetPrint.SetData(
+        ClientDataSetPrint.DataRequest(data::Variant(CardItemPrintSelect(Company()))));
     struct TTitle {
         const char* Field;
         const char* Caption;

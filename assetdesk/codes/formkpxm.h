@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "assetdesk/codes/carditemschema.h"
+#include "assetdesk/cards/carddatabase.h"
+#include "assetdesk/codetables/carditemschema.h"
 #include "common/print/engine/formprint.h"
 #include "common/print/engine/printgridsource.h"
 #include "platform/data/clientdataset.h"
@@ -91,14 +93,12 @@ private:
     enum class TSaveResult { Refused, Failed, Saved };
     TSaveResult SaveAdd(TCardItem item);
     TSaveResult SaveEdit(TCardItem item);
-    TSaveResult Run(const std::vector<std::string>& statements);
-    int NextColumnNumber();
+    // Runs the item's write through the window's statement provider; a failure is told.
+    TSaveResult Run(const std::function<void(ICardDatabase&)>& write);
     bool HasColumn(const std::string& table, const std::string& column);
     void CloseQuery(bool& canClose);
 
     data::TClientDataSet ClientDataSetXMDY;
-    data::TClientDataSet ClientDataSetKPAdd;
-    data::TClientDataSet ClientDataSetW;
     data::TClientDataSet ClientDataSetPrint;
     // The rows of the print query as the print engine reads them.
     common::TPrintTable DBGridPrint;

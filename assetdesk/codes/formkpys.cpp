@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "assetdesk/cardstyles/cardlayout.h"
-#include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/codes/toolbutton.h"
-#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/codes/codesdatabase.h"
+#include "assetdesk/codetables/cardstyledesign.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
-#include "common/session/datamodulepubvexo.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
@@ -39,8 +38,14 @@ constexpr TLine Lines[] = {{"粗实线", common::ftThickLine, -2},
                            {"细实线", common::ftThinLine, -1},
                            {"细虚线", common::ftDotLine, -3}};
 
-std::string Company() {
-    return base::QuotedStr(Session().GszCompanyCode);
+const std::string& Company() {
+    return Session().GszCompanyCode;
+}
+
+// The lookups go as the shared data module's do, the save through the dynamic provider of the
+// same module.
+TProviderCardDatabase Database() {
+    return CodesDatabase("ProviderStaticDosk", "ProviderDynamicDosk");
 }
 
 using base::Trimmed;
@@ -137,11 +142,8 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     // A label without a layout of its own starts as a copy of its card.
     bool fromLabels = false;
     if (labels_) {
-        data::TClientDataSet& count = common::TDataModuleDataPubVexo::Instance().Query(
-            "select count(*) cc from FA_YSOUT where gsdm=" + Company() +
-            " and ysdm=" + std::to_string(style_));
-        fromLabels = count.Fields()[0]->AsInteger() > 0;
-        count.Close();
+        TProviderCardDatabase db = Database();
+        fromLabels = LabelLayoutExists(db, Company(), style_);
     }
     for (common::TFXPanel* panel :
          BuildCardPanelsFromStyle(style_, this, FXParent, true, true, fromLabels))
@@ -171,20 +173,9 @@ void TFormKpys::FormShow() {
 
 void TFormKpys::FillItemList() {
     items_.clear();
-    const std::string sql =
-        labels_
-            ? "select xmdm,xmmc from FA_YS where gsdm=" + Company() +
-                  " and ysdm=" + std::to_string(style_) + " and xmdm>=0 order by xmdm"
-            : "select xmdm,name,FType,FLen from FA_KPJG where gsdm=" + Company() + " order by xmdm";
-    data::TClientDataSet& rows = common::TDataModuleDataPubVexo::Instance().Query(sql);
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        TItemRow row;
-        row.Xmdm = rows.FieldByName("xmdm").AsInteger();
-        row.Name = common::FieldText(rows, labels_ ? "xmmc" : "name");
-        if (!labels_) row.FType = common::FieldText(rows, "FType");
-        items_.push_back(row);
-    }
-    rows.Close();
+    TProviderCardDatabase db = Database();
+    for (const TPlaceableItem& item : PlaceableItems(db, Company(), style_, labels_))
+        items_.push_back({item.xmdm, item.name, item.ftype});
     ListBoxKPX->Clear();
     for (const TItemRow& row : items_) ListBoxKPX->Items().Add(row.Name);
     for (const TLine& line : Lines) ListBoxKPX->Items().Add(line.Name);
@@ -330,10 +321,8 @@ bool TFormKpys::CheckName() {
         vcl::MessageDlg("请指定新样式名称。", vcl::mtInformation, {vcl::mbOK});
         return false;
     }
-    data::TClientDataSet& rows = common::TDataModuleDataPubVexo::Instance().Query(
-        "select ysdm from FA_YSLB where ysmc=" + base::QuotedStr(name));
-    const bool taken = rows.RecordCount() > 0;
-    rows.Close();
+    TProviderCardDatabase db = Database();
+    const bool taken = CardStyleNameTaken(db, name);
     if (taken) vcl::MessageDlg("样式名重复，请重新设定样式名。", vcl::mtWarning, {vcl::mbOK});
     return !taken;
 }
@@ -354,41 +343,16 @@ bool TFormKpys::CheckRequiredItems() {
     return false;
 }
 
-std::vector<std::string> TFormKpys::SaveStatements() {
-    const std::string table = labels_ ? "FA_YSOUT" : "FA_YS";
-    std::vector<std::string> statements;
-    const std::string name = Trimmed(EditYSMC->Text());
-    if (!labels_ && name_ == NewStyleName) {
-        data::TClientDataSet& max =
-            common::TDataModuleDataPubVexo::Instance().Query("select max(ysdm) dd from FA_YSLB");
-        style_ = (max.Fields()[0]->IsNull() ? 0 : max.Fields()[0]->AsInteger()) + 1;
-        max.Close();
-        statements.push_back("insert into FA_YSLB (gsdm,ysdm,ysmc) values (" + Company() + "," +
-                             std::to_string(style_) + "," + base::QuotedStr(name) + ")");
-        // Rows a deleted style of this number left behind are no part of the new one.
-        statements.push_back("delete FA_YSOUT where gsdm=" + Company() +
-                             " and ysdm=" + std::to_string(style_));
-    } else if (!labels_ && name != name_) {
-        statements.push_back("update FA_YSLB set ysmc=" + base::QuotedStr(name) +
-                             " where gsdm=" + Company() + " and ysdm=" + std::to_string(style_));
-    }
-    statements.push_back("delete " + table + " where gsdm=" + Company() +
-                         " and ysdm=" + std::to_string(style_));
+std::vector<TStylePlace> TFormKpys::Places() {
+    std::vector<TStylePlace> places;
     for (common::TFXPanel* panel : panels_) {
         if (panel->Caption().empty()) panel->SetCaption(" ");
         const vcl::TFont& font = panel->Font();
-        statements.push_back(
-            "insert into " + table +
-            " (gsdm,ysdm,xmdm,xmmc,style,xleft,xtop,xwidth,xheight,xFontName,xFontSize,"
-            "xFontColor,xFontEffect) values (" +
-            Company() + "," + std::to_string(style_) + "," + std::to_string(panel->Tag()) + "," +
-            base::QuotedStr(panel->Caption()) + ",'" + StyleCharOf(panel->Style()) + "'," +
-            std::to_string(panel->Left()) + "," + std::to_string(panel->Top()) + "," +
-            std::to_string(panel->Width()) + ",0," + base::QuotedStr(font.Name()) + "," +
-            std::to_string(font.Size()) + "," + std::to_string(font.Color()) + "," +
-            std::to_string(EffectOfFontStyle(font.Style())) + ")");
+        places.push_back({panel->Tag(), panel->Caption(), StyleCharOf(panel->Style()),
+                          panel->Left(), panel->Top(), panel->Width(), font.Name(), font.Size(),
+                          font.Color(), EffectOfFontStyle(font.Style())});
     }
-    return statements;
+    return places;
 }
 
 bool TFormKpys::SaveClick() {
@@ -396,16 +360,15 @@ bool TFormKpys::SaveClick() {
     vcl::TCursor cursor = vcl::Screen->Cursor();
     vcl::Screen->SetCursor(vcl::crHourGlass);
     try {
-        data::TClientDataSet write;
-        common::BindToProvider(write, &TDataModuleConnect::Instance().Connection(),
-                               "ProviderDynamicDosk");
-        const int before = style_;
-        try {
-            RunInOneTransaction(write, SaveStatements());
-        } catch (...) {
-            style_ = before;
-            throw;
-        }
+        TProviderCardDatabase db = Database();
+        TStyleSave save;
+        save.labels = labels_;
+        save.ysmc = Trimmed(EditYSMC->Text());
+        save.isNew = !labels_ && name_ == NewStyleName;
+        save.renamed = !labels_ && !save.isNew && save.ysmc != name_;
+        save.ysdm = save.isNew ? NextCardStyleNumber(db) : style_;
+        SaveCardStyleLayout(db, Company(), save, Places());
+        style_ = save.ysdm;
     } catch (...) {
         vcl::Screen->SetCursor(cursor);
         throw;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/codetables/cardstyledesign.h"
 #include "common/controls/fxpanel.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -71,7 +72,8 @@ private:
     bool Protected(const std::string& caption) const;
     bool CheckName();
     bool CheckRequiredItems();
-    std::vector<std::string> SaveStatements();
+    // The layout's places as the panels stand (a panel without a caption takes a blank).
+    std::vector<TStylePlace> Places();
 
     int style_;
     std::string name_;

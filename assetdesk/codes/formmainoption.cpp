@@ -1,12 +1,13 @@
 #include "assetdesk/codes/formmainoption.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/companyaccount.h"
-#include "assetdesk/codes/onetransaction.h"
-#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/codes/codesdatabase.h"
+#include "assetdesk/codetables/assetsetoptions.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/gridlayout.h"
@@ -27,8 +28,9 @@ constexpr int DecimalsBound = 5;
 
 using base::Trimmed;
 
-std::string FlagText(bool on) {
-    return on ? "'1'" : "'0'";
+// The window's lookups and writes, through the dynamic module's providers.
+TProviderCardDatabase Database() {
+    return CodesDatabase("ProviderStaticDosk", "ProviderDynamicDosk");
 }
 
 std::string Cut(const std::string& text, int bytes) {
@@ -94,9 +96,6 @@ TFormMainOption::TFormMainOption(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetBorderIcons({vcl::biSystemMenu});
     SetKeyPreview(true);
     SetBounds(0, 0, 520, 440);
-    multitier::TSocketConnection* connection = &TDataModuleConnect::Instance().Connection();
-    common::BindToProvider(select_, connection, "ProviderStaticDosk");
-    common::BindToProvider(statements_, connection, "ProviderDynamicDosk");
 
     PageControl = new vcl::TPageControl(this);
     PageControl->SetName("PageControl");
@@ -221,14 +220,11 @@ void TFormMainOption::BuildInfoPage(vcl::TTabSheet* page) {
 
 void TFormMainOption::Load() {
     const TAssetSession& s = Session();
-    select_.Close();
-    select_.SetData(select_.DataRequest(data::Variant(
-        "select pzlxdm, pzlxjc from GL_Pzlx where gsdm=" + base::QuotedStr(s.GszCompanyCode))));
-    for (select_.First(); !select_.Eof(); select_.Next()) {
-        ComboBoxPZLXMC->Items().Add(Trimmed(select_.FieldByName("pzlxjc").AsString()));
-        ComboBoxPZLXDM->Items().Add(Trimmed(select_.FieldByName("pzlxdm").AsString()));
+    TProviderCardDatabase db = Database();
+    for (const TVoucherTypeName& type : LedgerVoucherTypes(db, s.GszCompanyCode)) {
+        ComboBoxPZLXMC->Items().Add(type.pzlxjc);
+        ComboBoxPZLXDM->Items().Add(type.pzlxdm);
     }
-    select_.Close();
     const int type = ComboBoxPZLXDM->Items().IndexOf(s.FszVoucherTypeCode);
     if (type < 0) {
         vcl::MessageDlg("账务没有预置的凭证类型代码\"" + s.FszVoucherTypeCode + "\"。请重新选择!",
@@ -330,52 +326,29 @@ TAssetSession TFormMainOption::Edited() const {
 }
 
 bool TFormMainOption::Save(const TAssetSession& e) {
-    auto text = [](const std::string& value) { return base::QuotedStr(value); };
-    std::vector<std::string> batch;
-    if (e.GszSupervisor != Session().GszSupervisor)
-        batch.push_back("update GL_Ztcs set cwzg=" + text(e.GszSupervisor));
-    const std::string values[] = {text(e.FszStartDate),
-                                  text(e.FszCategoryCodeRule),
-                                  FlagText(e.FblVoucherAtOnce),
-                                  FlagText(e.FblVoucherBeforeClose),
-                                  std::to_string(e.FiDeleteAfterYears),
-                                  text(e.FszFAReconAccount),
-                                  text(e.FszDeprReconAccount),
-                                  text(e.FszFAAccount),
-                                  text(e.FszDeprAccount),
-                                  FlagText(e.FblTakeRestAtLastMonth),
-                                  FlagText(e.FblCloseIfUnreconciled),
-                                  std::to_string(e.FiRateDecimals),
-                                  FlagText(e.FblAuditOwn),
-                                  text(e.FszVoucherTypeCode),
-                                  text(e.FszVoucherTypeName),
-                                  std::to_string(e.FiMonthRateDecimals)};
-    const char* const columns[] = {"qyrq",      "gdfj",   "jspz",   "jzqpz",  "scnx",   "gzdzkmdm",
-                                   "zjdzkmdm",  "gzkmdm", "zjkmdm", "TZZJ",   "dzbpjz", "zjlDec",
-                                   "CheckSelf", "pzlxdm", "pzlxmc", "yzjldec"};
-    int rows = 0;
-    try {
-        select_.Close();
-        select_.SetData(select_.DataRequest(data::Variant("select count(*) n from FA_Ztcs")));
-        rows = select_.FieldByName("n").AsInteger();
-        select_.Close();
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (rows > 0) {
-        std::string sets = "jtzj=" + FlagText(e.FblDepreciate);
-        for (std::size_t i = 0; i < std::size(columns); ++i)
-            sets += std::string(", ") + columns[i] + "=" + values[i];
-        batch.push_back("update FA_Ztcs set " + sets);
-    } else {
-        std::string names, list;
-        for (std::size_t i = 0; i < std::size(columns); ++i) {
-            names += std::string(i ? ", " : "") + columns[i];
-            list += (i ? ", " : "") + values[i];
-        }
-        batch.push_back("insert into FA_Ztcs (" + names + ") values (" + list + ")");
-    }
-    return TryInOneTransaction(statements_, batch);
+    TAssetSetParameters p;
+    p.qyrq = e.FszStartDate;
+    p.gdfj = e.FszCategoryCodeRule;
+    p.jtzj = e.FblDepreciate;
+    p.jspz = e.FblVoucherAtOnce;
+    p.jzqpz = e.FblVoucherBeforeClose;
+    p.scnx = e.FiDeleteAfterYears;
+    p.gzdzkmdm = e.FszFAReconAccount;
+    p.zjdzkmdm = e.FszDeprReconAccount;
+    p.gzkmdm = e.FszFAAccount;
+    p.zjkmdm = e.FszDeprAccount;
+    p.tzzj = e.FblTakeRestAtLastMonth;
+    p.dzbpjz = e.FblCloseIfUnreconciled;
+    p.zjlDec = e.FiRateDecimals;
+    p.checkSelf = e.FblAuditOwn;
+    p.pzlxdm = e.FszVoucherTypeCode;
+    p.pzlxmc = e.FszVoucherTypeName;
+    p.yzjldec = e.FiMonthRateDecimals;
+    TProviderCardDatabase db = Database();
+    return SaveAssetSetParameters(db, p,
+                                  e.GszSupervisor != Session().GszSupervisor
+                                      ? std::optional<std::string>(e.GszSupervisor)
+                                      : std::nullopt);
 }
 
 void TFormMainOption::OkClick() {

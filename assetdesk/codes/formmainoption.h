@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/comctrls.h"
@@ -71,8 +70,6 @@ private:
     bool Save(const TAssetSession& edited);
     bool CanEdit() const;
 
-    data::TClientDataSet select_;
-    data::TClientDataSet statements_;
 };
 
 // The options window: one at a time, for an operator with the right to edit or to view the

@@ -1,6 +1,7 @@
 #include "assetdesk/codes/formsyzk.h"
 
 #include "assetdesk/codes/codesinuse.h"
+#include "assetdesk/codetables/codelistings.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -148,11 +149,7 @@ bool TFormSYZK::RefuseDelete(const std::string& code) {
 }
 
 std::string TFormSYZK::PrintListing() const {
-    const std::string jtzj =
-        InstitutionEdition() ? "" : "case jtzj when '1' then '计提' else '不计提' end jtzj, ";
-    return "select zkdm, rtrim(zkmc) zkmc, " + jtzj +
-           "case zdy when '0' then '系统项' else '自定义项' end zdy from FA_SYZK where gsdm=" +
-           base::QuotedStr(Company());
+    return UsageStatePrintSelect(Company(), !InstitutionEdition());
 }
 
 void OpenUsageStates() {

@@ -1,7 +1,9 @@
 #include "assetdesk/codes/formzclb.h"
 
+#include "assetdesk/codes/codesdatabase.h"
 #include "assetdesk/codes/codesinuse.h"
-#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/codetables/codelistings.h"
+#include "assetdesk/codetables/codetablerows.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
@@ -43,17 +45,10 @@ TCodeTableTexts CategoryTexts() {
 
 using base::Trimmed;
 
-std::string CompanyIs() {
-    return "gsdm=" + base::QuotedStr(Session().GszCompanyCode);
-}
-
 bool CategoryExists(const std::string& code) {
     try {
-        data::TClientDataSet& rows = TDMClientPUB::Instance().Query(
-            "select lbdm from FA_GDLB where " + CompanyIs() + " and lbdm=" + base::QuotedStr(code));
-        const bool any = rows.RecordCount() > 0;
-        rows.Close();
-        return any;
+        TProviderCardDatabase db = CodesDatabase();
+        return CodeTableHasCode(db, "FA_GDLB", "lbdm", Session().GszCompanyCode, code);
     } catch (const std::exception&) {
         vcl::MessageDlg("打开数据表出错，请重试。", vcl::mtInformation, {vcl::mbOK});
         return true;
@@ -219,15 +214,8 @@ void TFormZCLB::InstitutionLayout() {
 std::vector<std::pair<std::string, std::string>> TFormZCLB::Codes(const std::string& table,
                                                                   const std::string& code,
                                                                   const std::string& name) const {
-    std::vector<std::pair<std::string, std::string>> codes;
-    data::TClientDataSet& rows =
-        TDMClientPUB::Instance().Query("select " + code + "," + name + " from " + table +
-                                       " where " + CompanyIs() + " order by " + code);
-    for (rows.First(); !rows.Eof(); rows.Next())
-        codes.emplace_back(Trimmed(rows.FieldByName(code).AsString()),
-                           Trimmed(rows.FieldByName(name).AsString()));
-    rows.Close();
-    return codes;
+    TProviderCardDatabase db = CodesDatabase();
+    return CodeTableNames(db, table, code, name, Session().GszCompanyCode);
 }
 
 void TFormZCLB::FillList(vcl::TComboBox* list, const std::string& table, const std::string& code,
@@ -370,16 +358,7 @@ bool TFormZCLB::RefuseDelete(const std::string& code) {
 }
 
 std::string TFormZCLB::PrintListing() const {
-    const std::string company = base::QuotedStr(Company());
-    const std::string depreciation =
-        Session().FszAccountingKind == "0"
-            ? ""
-            : "g.cjl*100 cjl, case g.jtss when '1' then '提折旧' else '不提折旧' end jtss, "
-              "rtrim(z.zjffmc) zjffmc, ";
-    return "select g.lbdm, rtrim(g.lbmc) lbmc, g.yjnx, rtrim(g.jldw) jldw, " + depreciation +
-           "rtrim(k.ysmc) ysmc from FA_GDLB g, FA_YSLB k, FA_ZJFF z where g.zjff=z.zjffdm and "
-           "g.kpys=k.ysdm and g.gsdm=" +
-           company + " and k.gsdm=" + company + " and z.gsdm=" + company + " order by g.lbdm";
+    return CategoryPrintSelect(Company(), Session().FszAccountingKind != "0");
 }
 
 void OpenAssetCategories() {

@@ -2,6 +2,7 @@
 
 #include "assetdesk/codes/codesinuse.h"
 #include "assetdesk/codes/companyaccount.h"
+#include "assetdesk/codetables/codelistings.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
@@ -168,10 +169,7 @@ bool TFormZJFS::RefuseDelete(const std::string& code) {
 }
 
 std::string TFormZJFS::PrintListing() const {
-    return "select zjdm, rtrim(zjfs) zjfs, kmdm, rtrim(kmmc) kmmc, case zdy when '0' then '系统项' "
-           "else '自定义项' end "
-           "zdy from FA_ZJFS where gsdm=" +
-           base::QuotedStr(Company());
+    return ChangeWayPrintSelect(Company());
 }
 
 void OpenChangeWays() {

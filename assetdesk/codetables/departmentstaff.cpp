@@ -54,6 +54,16 @@ std::string StaffName(ICardDatabase& db, const std::string& gsdm, const std::str
     return rows.Empty() ? std::string() : base::Trimmed(rows.Value(0, "zyxm").AsString());
 }
 
+bool StaffCodeExists(ICardDatabase& db, const std::string& gsdm, const std::string& zydm) {
+    return !db.Select("select zydm from PUBZYXX where zydm=" + QuotedStr(zydm) +
+                      " and gsdm=" + QuotedStr(gsdm))
+                .Empty();
+}
+
+void SaveDepartmentScheme(ICardDatabase& db, const std::string& scheme) {
+    db.Execute("update GL_Ztcs set bmBmfa=" + QuotedStr(scheme));
+}
+
 bool DepartmentCodeExists(ICardDatabase& db, const std::string& gsdm, const std::string& bmdm) {
     return Any(db, "PUBBMXX", gsdm, "bmdm=" + QuotedStr(bmdm));
 }

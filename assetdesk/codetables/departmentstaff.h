@@ -31,6 +31,13 @@ bool SubDepartmentsHeld(ICardDatabase& db, const std::string& gsdm, const std::s
 // Whether a staff member of the department's subtree is in use or frozen.
 bool StaffOfSubtreeHeld(ICardDatabase& db, const std::string& gsdm, const std::string& bmdm);
 
+// Whether the company has a staff member of the code.
+bool StaffCodeExists(ICardDatabase& db, const std::string& gsdm, const std::string& zydm);
+
+// The set's department code scheme (GL_ZTCS.bmBmfa, "2-2-3": the level lengths) written;
+// raises base::EDatabaseError.
+void SaveDepartmentScheme(ICardDatabase& db, const std::string& scheme);
+
 // Whether the account set's trigger that carries a department's new name into the cards is
 // there (the probe fails without it).
 bool DepartmentRenameTriggerPresent(ICardDatabase& db);

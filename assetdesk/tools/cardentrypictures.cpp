@@ -1,12 +1,14 @@
 // Pictures of the main window, of the original card entry and the card addition windows and of
 // the code tables (categories, usage states, ways, departments, their depreciation accounts,
-// depreciation methods, card styles)
+// depreciation methods, card styles, card items, the options) with the dialogs they open (the
+// style designer, the staff editor, the department scheme)
 // as their menu commands open them on the tests' card books, with their menus' states, kept in
 // the folder that TAVO_SCREENSHOTS names: run it before and after a change of these windows and
 // compare the files.
 
 #include <gtest/gtest.h>
 
+#include "assetdesk/codes/formeditbmfjcode.h"
 #include "cardbooks.h"
 #include "testsupport/vcl/pictures.h"
 
@@ -30,6 +32,7 @@ TEST_F(CardEntryPictures, TheCardEntryWindows) {
     const std::pair<const char*, const char*> windows[] = {
         {"NYSKPLR", "Form_KPinput"}, {"NKPAdd", "Form_KPadd"}, {"NBMZJ", "FormBMDYKM"},
         {"NJLBM", "FormJLBM"},       {"NZJDY", "FormZJDY"},    {"NKPYS", "FormKpyslb"},
+        {"NKPXM", "FormKpxm"},       {"NZTCS", "FormMainOption"},
     };
     for (auto [item, name] : windows) {
         main.MenuItem(item).Click();
@@ -55,6 +58,35 @@ TEST_F(CardEntryPictures, TheCardEntryWindows) {
         form->Close();
         vcl::Application->ProcessMessages();
     }
+}
+
+TEST_F(CardEntryPictures, TheCodeTableDialogs) {
+    TMainForm& main = *app_->MainForm();
+    auto keep = [](vcl::TCustomForm& form) {
+        vcl::Application->ProcessMessages();
+        testsupport::KeepPicture(form, "assetdesk-" + form.Name() + ".png");
+        if (vcl::TMainMenu* menu = form.Menu())
+            testsupport::KeepMenuListing(*menu->Items(), "assetdesk-" + form.Name() + "-menus.txt");
+        form.Close();
+    };
+    // The dialogs, each from the button or command that opens it.
+    const std::pair<const char*, const char*> buttons[] = {
+        {"FormKpyslb", "SpeedItemModify"}, {"FormJLBM", "SpeedItemAdd"}};
+    const char* dialogs[] = {"FormKpys", "FormBJZYXX"};
+    for (int i = 0; i < 2; ++i) {
+        dialogs_.OnModal(dialogs[i], keep);
+        main.MenuItem(i == 0 ? "NKPYS" : "NJLBM").Click();
+        vcl::TCustomForm* form = main.FindMDIChild(buttons[i].first);
+        ASSERT_NE(form, nullptr) << buttons[i].first;
+        vcl::Application->ProcessMessages();
+        auto* button = dynamic_cast<vcl::TControl*>(form->FindComponent(buttons[i].second));
+        ASSERT_NE(button, nullptr) << buttons[i].second;
+        button->Click();
+        form->Close();
+        vcl::Application->ProcessMessages();
+    }
+    dialogs_.OnModal("FormEditBMFJcode", keep);
+    OpenDeptCodeSchemeEditor();
 }
 
 }  // namespace

@@ -125,16 +125,4 @@ void TEmployeePhoto::SetEnabled(bool enabled) {
     ShowBytes();
 }
 
-std::string TEmployeePhoto::SqlValue(const std::string& bytes) {
-    if (bytes.empty()) return "NULL";
-    static const char digits[] = "0123456789ABCDEF";
-    std::string literal = "0x";
-    literal.reserve(2 + 2 * bytes.size());
-    for (unsigned char byte : bytes) {
-        literal += digits[byte >> 4];
-        literal += digits[byte & 0xF];
-    }
-    return literal;
-}
-
 }  // namespace paydesk

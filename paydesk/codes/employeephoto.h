@@ -36,8 +36,6 @@ public:
     const std::string& Bytes() const { return bytes_; }
     // Chosen or cleared since the record was shown.
     bool Edited() const { return edited_; }
-    // The column's value in a statement: the bytes as a binary literal, or NULL.
-    static std::string SqlValue(const std::string& bytes);
 
 private:
     void ShowBytes();

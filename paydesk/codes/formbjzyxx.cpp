@@ -31,14 +31,6 @@ constexpr int StaffViewRight = 7;
 constexpr const char* ReadFailed = "打开数据表出错，请重试。";
 const char* const TaxMethods[] = {"不计税", "一般计税", "外方人员计税"};
 
-std::string Q(const std::string& text) {
-    return base::QuotedStr(text);
-}
-
-std::string Company() {
-    return Q(Session().gvGSDM);
-}
-
 using base::Trimmed;
 
 // The code of a "code name" field: the text before the first blank, leading blanks removed.
@@ -663,87 +655,50 @@ void TFormBJZYXX::SaveEmployee() {
     data::TClientDataSet& list = host_.ClientDataSetGZZYXX;
     const std::string oldCode = adding_ ? code : common::FieldText(list, "zydm");
     const std::string oldCategory = adding_ ? category.Code : common::FieldText(list, "lbdm");
-    const std::string values[][2] = {
-        {"zydm", Q(code)},
-        {"zyxm", Q(Trimmed(EditZYXM->Text()))},
-        {"bmdm", Q(department.Code)},
-        {"bmmc", Q(department.Name)},
-        {"gsdm", Company()},
-        {"xb", Q(ComboBoxXB->Text())},
-        {"zjm", Q(EditZJM->Text().substr(0, 4))},
-        {"zw", Q(EditZW->Text())},
-        {"xl", Q(ComboBoxXL->Text())},
-        {"dzrq", Q(base::DateToYmd(DateTimePickerDZRQ->Date()))},
-        {"lbdm", Q(category.Code)},
-        {"lbmc", Q(category.Name)},
-        {"zc", Q(EditZC->Text())},
-        {"mz", Q(EditMZ->Text())},
-        {"gl", std::to_string(std::max(0, RxSpinEditGL->Value()))},
-        {"gztf", Q(stopped)},
-        {"jsff", Q(method)},
-        {"dfyhdm", Q(bank.Code)},
-        {"dfyhmc", Q(bank.Name)},
-        {"grzh", Q(Trimmed(EditYHZH->Text()))},
-        {"lxdm", Q(type.Code)},
-        {"lxmc", Q(type.Name)},
-        {"sfzh", Q(Trimmed(WEditSFZHM->Text()))},
-        {"yskmdm", Q(budget.Code)},
-        {"yskmmc", Q(budget.Name)},
-    };
-    std::vector<std::string> statements;
-    // The photo goes into the record only when chosen or cleared, so a set whose upgrade did
-    // not add the column still keeps its records.
-    const std::string photo =
-        Photo->Edited() ? TEmployeePhoto::SqlValue(Photo->Bytes()) : std::string();
-    if (adding_) {
-        std::string columns, texts;
-        for (const auto& [column, value] : values) {
-            columns += (columns.empty() ? "" : ",") + column;
-            texts += (texts.empty() ? "" : ",") + value;
-        }
-        if (!photo.empty()) {
-            columns += ",zyzp";
-            texts += "," + photo;
-        }
-        statements.push_back("insert into GZ_ZYXX (" + columns + ") values (" + texts + ")");
-    } else {
-        std::string sets;
-        for (const auto& [column, value] : values)
-            sets += (sets.empty() ? "" : ",") + column + "=" + value;
-        if (!photo.empty()) sets += ",zyzp=" + photo;
-        statements.push_back("update GZ_ZYXX set " + sets + " where gsdm=" + Company() +
-                             " and lbdm=" + Q(oldCategory) + " and zydm=" + Q(oldCode));
-        const std::string oldYear = CategoryPayYear(oldCategory);
-        const int oldRun = CategoryPayRun(oldCategory, oldYear);
-        const std::string newYear = CategoryPayYear(category.Code);
-        const int newRun = CategoryPayRun(category.Code, newYear);
-        const std::string row = " where gsdm=" + Company() + " and lbdm=" + Q(oldCategory) +
-                                " and ffnd=" + Q(oldYear) + " and ffcs=" + std::to_string(oldRun) +
-                                " and zydm=" + Q(oldCode);
-        if (s.gvShowTF || stopped == "否") {
-            std::string cleared;
-            if (category.Code != oldCategory) {
-                wages::TProviderPayrollDatabase db = codes::CodesDatabase();
-                for (const std::string& name : codes::ColumnsClearedInCategory(db, category.Code))
-                    cleared += "," + name + "=0";
-            }
-            statements.push_back(
-                "update GZ_GZ set lbdm=" + Q(category.Code) + ",lbmc=" + Q(category.Name) +
-                ",bmdm=" + Q(department.Code) + ",bmmc=" + Q(department.Name) +
-                ",lxdm=" + Q(type.Code) + ",lxmc=" + Q(type.Name) + ",ffnd=" + Q(newYear) +
-                ",ffcs=" + std::to_string(newRun) + ",zyxm=" + Q(Trimmed(EditZYXM->Text())) +
-                ",jsff=" + Q(method) + ",yhdm=" + Q(bank.Code) +
-                ",grzh=" + Q(Trimmed(EditYHZH->Text())) +
-                ",sfzh=" + Q(Trimmed(WEditSFZHM->Text())) + ",zw=" + Q(EditZW->Text()) +
-                ",zc=" + Q(EditZC->Text()) + ",yskmdm=" + Q(budget.Code) +
-                ",yskmmc=" + Q(budget.Name) + cleared + row);
-        } else {
-            statements.push_back("delete from GZ_Gz" + row);
-        }
-    }
+    codes::TEmployeeRecord record;
+    record.zydm = code;
+    record.zyxm = Trimmed(EditZYXM->Text());
+    record.bmdm = department.Code;
+    record.bmmc = department.Name;
+    record.xb = ComboBoxXB->Text();
+    record.zjm = EditZJM->Text().substr(0, 4);
+    record.zw = EditZW->Text();
+    record.xl = ComboBoxXL->Text();
+    record.dzrq = base::DateToYmd(DateTimePickerDZRQ->Date());
+    record.lbdm = category.Code;
+    record.lbmc = category.Name;
+    record.zc = EditZC->Text();
+    record.mz = EditMZ->Text();
+    record.gl = std::max(0, RxSpinEditGL->Value());
+    record.gztf = stopped;
+    record.jsff = method;
+    record.dfyhdm = bank.Code;
+    record.dfyhmc = bank.Name;
+    record.grzh = Trimmed(EditYHZH->Text());
+    record.lxdm = type.Code;
+    record.lxmc = type.Name;
+    record.sfzh = Trimmed(WEditSFZHM->Text());
+    record.yskmdm = budget.Code;
+    record.yskmmc = budget.Name;
+    if (Photo->Edited()) record.zyzp = Photo->Bytes();
     wages::TProviderPayrollDatabase db(
         *TDataModuleClient::Instance().ClientDataSet1.RemoteServer());
-    const std::string failure = wages::ExecuteInTransaction(db, statements);
+    std::string failure;
+    if (adding_) {
+        failure = codes::AddEmployeeRecord(db, s.gvGSDM, record);
+    } else {
+        codes::TRunRowChange row;
+        row.oldFfnd = CategoryPayYear(oldCategory);
+        row.oldFfcs = CategoryPayRun(oldCategory, row.oldFfnd);
+        row.newFfnd = CategoryPayYear(category.Code);
+        row.newFfcs = CategoryPayRun(category.Code, row.newFfnd);
+        row.keep = s.gvShowTF || stopped == "否";
+        if (row.keep && category.Code != oldCategory) {
+            wages::TProviderPayrollDatabase lookups = codes::CodesDatabase();
+            row.cleared = codes::ColumnsClearedInCategory(lookups, category.Code);
+        }
+        failure = codes::ChangeEmployeeRecord(db, s.gvGSDM, oldCategory, oldCode, record, row);
+    }
     if (!failure.empty()) throw base::EDatabaseError(failure);
     host_.ReloadEmployees();
     for (list.First(); !list.Eof(); list.Next())

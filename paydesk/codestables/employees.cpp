@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "paydesk/codestables/wageitemrows.h"
 
@@ -42,6 +43,41 @@ std::string InsertMissingRows(const TOpenRun& run, const std::string& condition)
            " and not exists (select * from GZ_GZ a where a.gsdm=b.gsdm and a.lbdm=b.lbdm and "
            "a.zydm=b.zydm and a.ffnd=" +
            QuotedStr(run.ffnd) + " and a.ffcs=" + std::to_string(run.ffcs) + ")";
+}
+
+// The bytes as a binary literal, NULL for none.
+std::string BinaryLiteral(const std::string& bytes) {
+    if (bytes.empty()) return "NULL";
+    static const char digits[] = "0123456789ABCDEF";
+    std::string literal = "0x";
+    literal.reserve(2 + 2 * bytes.size());
+    for (unsigned char byte : bytes) {
+        literal += digits[byte >> 4];
+        literal += digits[byte & 0xF];
+    }
+    return literal;
+}
+
+// The record's columns with their values as literals, in the order the record is written.
+std::vector<std::pair<std::string, std::string>> ColumnLiterals(const std::string& gsdm,
+                                                              const TEmployeeRecord& r) {
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"zydm", QuotedStr(r.zydm)},     {"zyxm", QuotedStr(r.zyxm)},
+        {"bmdm", QuotedStr(r.bmdm)},     {"bmmc", QuotedStr(r.bmmc)},
+        {"gsdm", QuotedStr(gsdm)},       {"xb", QuotedStr(r.xb)},
+        {"zjm", QuotedStr(r.zjm)},       {"zw", QuotedStr(r.zw)},
+        {"xl", QuotedStr(r.xl)},         {"dzrq", QuotedStr(r.dzrq)},
+        {"lbdm", QuotedStr(r.lbdm)},     {"lbmc", QuotedStr(r.lbmc)},
+        {"zc", QuotedStr(r.zc)},         {"mz", QuotedStr(r.mz)},
+        {"gl", std::to_string(r.gl)},    {"gztf", QuotedStr(r.gztf)},
+        {"jsff", QuotedStr(r.jsff)},     {"dfyhdm", QuotedStr(r.dfyhdm)},
+        {"dfyhmc", QuotedStr(r.dfyhmc)}, {"grzh", QuotedStr(r.grzh)},
+        {"lxdm", QuotedStr(r.lxdm)},     {"lxmc", QuotedStr(r.lxmc)},
+        {"sfzh", QuotedStr(r.sfzh)},     {"yskmdm", QuotedStr(r.yskmdm)},
+        {"yskmmc", QuotedStr(r.yskmmc)},
+    };
+    if (r.zyzp) values.emplace_back("zyzp", BinaryLiteral(*r.zyzp));
+    return values;
 }
 
 }  // namespace
@@ -207,6 +243,50 @@ std::vector<std::string> ColumnsClearedInCategory(wages::IPayrollDatabase& db,
 
 void DeleteStoppedRowsOfRun(wages::IPayrollDatabase& db, const TOpenRun& run) {
     db.Execute(DeleteStoppedRows(run));
+}
+
+std::string AddEmployeeRecord(wages::IPayrollDatabase& db, const std::string& gsdm,
+                              const TEmployeeRecord& record) {
+    std::string columns, texts;
+    for (const auto& [column, value] : ColumnLiterals(gsdm, record)) {
+        columns += (columns.empty() ? "" : ",") + column;
+        texts += (texts.empty() ? "" : ",") + value;
+    }
+    return wages::ExecuteInTransaction(
+        db, {"insert into GZ_ZYXX (" + columns + ") values (" + texts + ")"});
+}
+
+std::string ChangeEmployeeRecord(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                 const std::string& oldLbdm, const std::string& oldZydm,
+                                 const TEmployeeRecord& record, const TRunRowChange& row) {
+    const std::string company = QuotedStr(gsdm);
+    std::string sets;
+    for (const auto& [column, value] : ColumnLiterals(gsdm, record))
+        sets += (sets.empty() ? "" : ",") + column + "=" + value;
+    std::vector<std::string> statements{"update GZ_ZYXX set " + sets + " where gsdm=" + company +
+                                        " and lbdm=" + QuotedStr(oldLbdm) +
+                                        " and zydm=" + QuotedStr(oldZydm)};
+    const std::string where = " where gsdm=" + company + " and lbdm=" + QuotedStr(oldLbdm) +
+                              " and ffnd=" + QuotedStr(row.oldFfnd) +
+                              " and ffcs=" + std::to_string(row.oldFfcs) +
+                              " and zydm=" + QuotedStr(oldZydm);
+    if (row.keep) {
+        std::string cleared;
+        for (const std::string& name : row.cleared) cleared += "," + name + "=0";
+        statements.push_back(
+            "update GZ_GZ set lbdm=" + QuotedStr(record.lbdm) + ",lbmc=" + QuotedStr(record.lbmc) +
+            ",bmdm=" + QuotedStr(record.bmdm) + ",bmmc=" + QuotedStr(record.bmmc) +
+            ",lxdm=" + QuotedStr(record.lxdm) + ",lxmc=" + QuotedStr(record.lxmc) +
+            ",ffnd=" + QuotedStr(row.newFfnd) + ",ffcs=" + std::to_string(row.newFfcs) +
+            ",zyxm=" + QuotedStr(record.zyxm) + ",jsff=" + QuotedStr(record.jsff) +
+            ",yhdm=" + QuotedStr(record.dfyhdm) + ",grzh=" + QuotedStr(record.grzh) +
+            ",sfzh=" + QuotedStr(record.sfzh) + ",zw=" + QuotedStr(record.zw) +
+            ",zc=" + QuotedStr(record.zc) + ",yskmdm=" + QuotedStr(record.yskmdm) +
+            ",yskmmc=" + QuotedStr(record.yskmmc) + cleared + where);
+    } else {
+        statements.push_back("delete from GZ_Gz" + where);
+    }
+    return wages::ExecuteInTransaction(db, statements);
 }
 
 std::string DeleteEmployee(wages::IPayrollDatabase& db, const std::string& gsdm,

@@ -62,6 +62,40 @@ void SetDepartmentTreeStopPay(wages::IPayrollDatabase& db, const std::string& gs
 std::optional<int> LatestRunOfYear(wages::IPayrollDatabase& db, const std::string& gsdm,
                                    const std::string& ffnd, const std::string& lbdm);
 
+// An employee's record as the editor writes it (sex xb, mnemonic zjm, title zw, schooling xl,
+// day joined dzrq yyyymmdd, rank zc, nationality mz, years of service gl, tax method jsff, the
+// paying bank dfyhdm/dfyhmc and account grzh, the type lxdm/lxmc, the identity number sfzh, the
+// budget subject yskmdm/yskmmc). The photo's bytes (empty: none) go in only with a value, so a
+// set whose upgrade did not add the column keeps its records.
+struct TEmployeeRecord {
+    std::string zydm, zyxm, bmdm, bmmc, xb, zjm, zw, xl, dzrq, lbdm, lbmc, zc, mz;
+    int gl = 0;
+    std::string gztf, jsff, dfyhdm, dfyhmc, grzh, lxdm, lxmc, sfzh, yskmdm, yskmmc;
+    std::optional<std::string> zyzp;
+};
+
+// A new record of the company. One transaction: empty, or the server's message.
+std::string AddEmployeeRecord(wages::IPayrollDatabase& db, const std::string& gsdm,
+                              const TEmployeeRecord& record);
+
+// Where the changed employee's row of a pay run is and goes: the run of the category he had
+// (ffnd, ffcs) and the run of the category he has; without `keep` the row is deleted. `cleared`
+// are the wage columns that start again from 0 in his new category.
+struct TRunRowChange {
+    std::string oldFfnd;
+    int oldFfcs = 0;
+    std::string newFfnd;
+    int newFfcs = 0;
+    bool keep = true;
+    std::vector<std::string> cleared;
+};
+
+// The record of the employee `oldZydm` in the category `oldLbdm` takes the values, and his row of
+// that category's run follows it (or goes). One transaction: empty, or the server's message.
+std::string ChangeEmployeeRecord(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                 const std::string& oldLbdm, const std::string& oldZydm,
+                                 const TEmployeeRecord& record, const TRunRowChange& row);
+
 // Deletes the employee's records of every category and his row of the category's run, in one
 // transaction: empty, or the server's message.
 std::string DeleteEmployee(wages::IPayrollDatabase& db, const std::string& gsdm,

@@ -1,10 +1,11 @@
 // Pictures of the main window with its menu's listing and of the master-data windows as their
-// menu commands open them on the tests' server,
+// menu commands open them on the tests' server (and of the employee editor on the first record),
 // kept in the folder that TAVO_SCREENSHOTS names: run it before and after a change of these
 // windows and compare the files.
 
 #include <gtest/gtest.h>
 
+#include "paydesk/codes/formjlbm.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "testsupport/vcl/pictures.h"
@@ -54,6 +55,15 @@ TEST_F(CodePictures, TheMasterDataWindows) {
         });
         main.MenuItem(item).Click();
     }
+    main.MenuItem("NJLBM").Click();
+    auto* departments = dynamic_cast<TFormJLBM*>(main.FindMDIChild("部门设置"));
+    ASSERT_NE(departments, nullptr);
+    dialogs_.OnModal("FormBJZYXX", [](vcl::TCustomForm& form) {
+        vcl::Application->ProcessMessages();
+        testsupport::KeepPicture(form, "paydesk-FormBJZYXX.png");
+        form.SetModalResult(vcl::mrCancel);
+    });
+    departments->MenuItem("NModifyZY").Click();
 }
 
 }  // namespace

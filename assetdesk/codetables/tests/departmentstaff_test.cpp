@@ -99,5 +99,19 @@ TEST_F(DepartmentStaffTest, ADepartmentIsWrittenWithItsCopiesAndDeletedWithItsTr
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM FA_Bmzj"), "0");
 }
 
+TEST_F(DepartmentStaffTest, AStaffCodeWithinTheCompanyAndTheDepartmentScheme) {
+    struct Case {
+        const char* gsdm;
+        const char* zydm;
+        bool there;
+    } cases[] = {{" ", "Z1", true}, {"001", "Z1", false}, {" ", "Z9", false},
+                 {" ", "Z1' or '1'='1", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StaffCodeExists(*db_, c.gsdm, c.zydm), c.there) << c.gsdm << c.zydm;
+
+    SaveDepartmentScheme(*db_, "2-2-3");
+    EXPECT_EQ(Scalar("select rtrim(bmBmfa) from GL_Ztcs"), "2-2-3");
+}
+
 }  // namespace
 }  // namespace assetdesk::testing

@@ -1,5 +1,6 @@
 // The departments looked up within the company, the employee list with or without the stopped,
-// and an employee moved to a department with his row of the latest run only.
+// an employee moved to a department with his row of the latest run only, and the record editor's
+// record written with his run row following it.
 
 #include <gmock/gmock.h>
 
@@ -258,6 +259,101 @@ TEST_F(DepartmentsAndEmployeesTest, WhatTheEmployeeEditorAsks) {
     EXPECT_THAT(Rows("SELECT RTRIM(zydm) + CONVERT(varchar, ffcs) FROM GZ_GZ WHERE ffnd = '2001' "
                      "ORDER BY zydm, ffcs"),
                 ElementsAre("A11", "A12"));  // A2's pay is stopped
+}
+
+// A record as the editor fills it: every column given, the name with a quote.
+TEmployeeRecord Record(const char* lbdm, const char* zydm) {
+    TEmployeeRecord r;
+    r.zydm = zydm;
+    r.zyxm = "O'乙";
+    r.bmdm = "02";
+    r.bmmc = "销售'部";
+    r.xb = "女";
+    r.zjm = "OY";
+    r.zw = "科长";
+    r.xl = "大学";
+    r.dzrq = "20010301";
+    r.lbdm = lbdm;
+    r.lbmc = "x";
+    r.zc = "工程师";
+    r.mz = "汉";
+    r.gl = 3;
+    r.gztf = "否";
+    r.jsff = "1";
+    r.dfyhdm = "B1";
+    r.dfyhmc = "工商银行";
+    r.grzh = "6222";
+    r.lxdm = "1";
+    r.lxmc = "在编";
+    r.sfzh = "110101";
+    r.yskmdm = "Y1";
+    r.yskmmc = "行政经费";
+    return r;
+}
+
+TEST_F(DepartmentsAndEmployeesTest, TheEditorsRecordIsWrittenWithTheRunRowFollowing) {
+    TEmployeeRecord added = Record("01", "B1");
+    added.zyzp = std::string("\x01\xAB\x00", 3);
+    ASSERT_EQ(AddEmployeeRecord(*db_, " ", added), "");
+    ASSERT_EQ(AddEmployeeRecord(*db_, " ", Record("01", "B2")), "");
+    EXPECT_THAT(Rows("SELECT RTRIM(zydm) + '|' + RTRIM(zyxm) + '|' + RTRIM(bmmc) + '|' + xb + '|' + "
+                     "CONVERT(varchar, gl) + '|' + dzrq + '|' + RTRIM(grzh) + '|' + "
+                     "ISNULL(CONVERT(varchar, DATALENGTH(zyzp)), 'none') FROM GZ_Zyxx "
+                     "WHERE zydm LIKE 'B%' ORDER BY zydm"),
+                ElementsAre("B1|O'乙|销售'部|女|3|20010301|6222|3",
+                            "B2|O'乙|销售'部|女|3|20010301|6222|none"));
+    EXPECT_NE(AddEmployeeRecord(*db_, " ", Record("01", "B2")), "") << "the record is there";
+
+    Ok("INSERT INTO GZ_GZ (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffnd, "
+       "ffcs, jbgz, gwgz) VALUES (' ', '01', 'x', '01', '行政部', '1', '在编', 'B1', '甲', "
+       "'20010101', '2001', 2, 1500, 100)\n"
+       "INSERT INTO GZ_GZ (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffnd, "
+       "ffcs, jbgz, gwgz) VALUES (' ', '01', 'x', '01', '行政部', '1', '在编', 'B2', '甲', "
+       "'20010101', '2001', 2, 1500, 100)");
+    struct Case {
+        const char* lbdm;  // the record's new category
+        const char* zydm;
+        TRunRowChange row;
+        const char* failure;  // nullptr: saved
+        const char* record;   // the employee's records afterwards
+        const char* runRows;  // and his run rows
+    } cases[] = {
+        // Within the category: the row of the run takes the new values.
+        {"01", "A1", {"2001", 2, "2001", 2, true, {}}, nullptr, "01|O'乙|02|A1|",
+         "2000/12|01|01行政部|甲,2001/1|01|01行政部|甲,2001/2|01|02销售'部|O'乙"},
+        // Into a category he is in already: nothing changes.
+        {"02", "B1", {"2001", 2, "2002", 1, true, {"gwgz"}}, "", "01|O'乙|02|B1|",
+         "2001/2|01|01行政部|甲"},
+        // Into another category's latest run, the columns it does not inherit cleared.
+        {"03", "B2", {"2001", 2, "2002", 1, true, {"gwgz"}}, nullptr, "03|O'乙|02|B2|",
+         "2002/1|03|02销售'部|O'乙|1500.00|0.00"},
+        // Stopped while stopped employees are not shown: the row goes.
+        {"01", "A2", {"2001", 2, "2001", 2, false, {}}, nullptr, "01|O'乙|02|A2|", ""},
+    };
+    Ok("INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm) "
+       "VALUES (' ', '02', 'x', '01', '行政部', '1', '在编', 'B1', '甲', 'J')\n"
+       "INSERT INTO GZ_GZ (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffnd, "
+       "ffcs) VALUES (' ', '01', 'x', '01', '行政部', '1', '在编', 'A2', '甲', '20010101', "
+       "'2001', 2)");
+    for (const Case& c : cases) {
+        const std::string failure =
+            ChangeEmployeeRecord(*db_, " ", "01", c.zydm, Record(c.lbdm, c.zydm), c.row);
+        EXPECT_EQ(failure.empty(), c.failure == nullptr) << c.zydm << failure;
+        const std::string code = c.zydm;
+        EXPECT_EQ(Scalar("SELECT TOP 1 lbdm + '|' + RTRIM(zyxm) + '|' + RTRIM(bmdm) + '|' + "
+                         "RTRIM(zydm) + '|' FROM GZ_Zyxx WHERE gsdm = ' ' AND zydm = '" + code +
+                         "' AND zjm = 'OY' ORDER BY lbdm"),
+                  c.record)
+            << c.zydm;
+        std::string rows;
+        for (const std::string& row :
+             Rows("SELECT ffnd + '/' + CONVERT(varchar, ffcs) + '|' + lbdm + '|' + RTRIM(bmdm) + "
+                  "RTRIM(bmmc) + '|' + RTRIM(zyxm) + CASE WHEN lbdm = '03' THEN '|' + "
+                  "CONVERT(varchar, jbgz) + '|' + CONVERT(varchar, gwgz) ELSE '' END FROM GZ_GZ "
+                  "WHERE gsdm = ' ' AND zydm = '" + code + "' ORDER BY ffnd, ffcs"))
+            rows += (rows.empty() ? "" : ",") + row;
+        EXPECT_EQ(rows, c.runRows) << c.zydm;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "assetdesk/codes/carditemschema.h"
+#include "assetdesk/codetables/carditemschema.h"
 
 #include "platform/base/strutils.h"
 
