@@ -1,4 +1,5 @@
-// Pictures of the main window, of the original card entry and the card addition windows and of
+// Pictures of the main window, of the card windows (entry, addition, transfer-in, change, copy,
+// workload, modification, edit, labels, the print-range and card pickers) and of
 // the code tables (categories, usage states, ways, departments, their depreciation accounts,
 // depreciation methods, card styles)
 // as their menu commands open them on the tests' card books, with their menus' states, kept in
