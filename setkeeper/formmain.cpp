@@ -35,6 +35,7 @@
 #include "setkeeper/messages.h"
 #include "setkeeper/scriptbatches.h"
 #include "setkeeper/scriptrunner.h"
+#include "setkeeper/yearunload.h"
 
 namespace setkeeper {
 
@@ -829,18 +830,10 @@ void TFormMain::UnloadYear() {
         keptRange->SetChecked(true);
     }
     if (!AskYesNo(year + "年度业务及汇总数据将被永远地删除!\n\n您确定开始删除吗？")) return;
-    std::string like = bde::QuotedStr(year + "%"), equal = bde::QuotedStr(year);
     try {
         PointDatabase(DatabaseMain, CurrentSet().database);
-        DatabaseMain.StartTransaction();
-        for (const char* table : {"GL_PZFLMX", "GL_PZNR", "GL_PZML"})
-            DatabaseMain.Execute(std::string("delete from ") + table + " where kjqj like " + like);
-        for (const char* table :
-             {"GL_KMYE", "GL_KMYEK", "GL_FZYE", "GL_FZYEK", "GL_XMLJE", "GL_XMLJEK"})
-            DatabaseMain.Execute(std::string("delete from ") + table + " where kjnd = " + equal);
-        DatabaseMain.Commit();
+        DeleteYear(DatabaseMain, year);
     } catch (const base::EDatabaseError&) {
-        if (DatabaseMain.InTransaction()) DatabaseMain.Rollback();
         DatabaseMain.Close();
         ShowError("数据卸载时发现意外错误，请与Tavo公司技术支持部联系。");
         return;
@@ -859,21 +852,16 @@ void TFormMain::ReloadYear() {
     std::string year = std::to_string(SpinEditUnloadYear->Value());
     try {
         PointDatabase(DatabaseMain, CurrentSet().database);
-        std::string count =
-            Scalar("select count(*) from GL_PZML where kjqj like " + bde::QuotedStr(year + "%"));
-        if (count != "0") {
+        const long long vouchers = YearVoucherCount(DatabaseMain, year);
+        if (vouchers != 0) {
             DatabaseMain.Close();
-            ShowWarning("已经有该年度的数据，有" + count + "张凭证。");
+            ShowWarning("已经有该年度的数据，有" + std::to_string(vouchers) + "张凭证。");
             return;
         }
-        for (const char* table :
-             {"GL_KMYE", "GL_KMYEK", "GL_FZYE", "GL_FZYEK", "GL_XMLJE", "GL_XMLJEK"}) {
-            if (Scalar(std::string("select count(*) from ") + table +
-                       " where kjnd = " + bde::QuotedStr(year)) != "0") {
-                DatabaseMain.Close();
-                ShowWarning("已经有该年度汇总数据。");
-                return;
-            }
+        if (YearHasBalances(DatabaseMain, year)) {
+            DatabaseMain.Close();
+            ShowWarning("已经有该年度汇总数据。");
+            return;
         }
     } catch (const base::EDatabaseError&) {
         DatabaseMain.Close();

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "assetdesk/cards/cardcontext.h"
+#include "assetdesk/codetables/categoryrows.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/dbtree.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
-#include "platform/bde/sqltext.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/pagecontrol.h"
 
@@ -51,14 +52,13 @@ TCodeTrees AddCategoryDepartmentPages(vcl::TComponent* owner, vcl::TPageControl&
                                       const char* categoryTree, TCodeTreeRows category,
                                       const char* departmentTree, TCodeTreeRows department) {
     const TAssetSession& s = Session();
-    const std::string company = bde::QuotedStr(s.GszCompanyCode);
     TCodeTrees trees;
-    trees.Category = AddTreePage(owner, pages, "资产类别", categoryTree, "lbdm", "lbmc",
-                                 s.FszCategoryCodeRule, "资产类别", category,
-                                 "select * from FA_GDLB where gsdm=" + company + " order by lbdm");
-    trees.Department = AddTreePage(
-        owner, pages, "所属部门", departmentTree, "bmdm", "bmmc", s.GszDeptCodeRule, "部门",
-        department, "select bmdm, bmmc from PUBBMXX where gsdm=" + company + " order by bmdm");
+    trees.Category =
+        AddTreePage(owner, pages, "资产类别", categoryTree, "lbdm", "lbmc", s.FszCategoryCodeRule,
+                    "资产类别", category, CategoryTreeSelect(s.GszCompanyCode));
+    trees.Department =
+        AddTreePage(owner, pages, "所属部门", departmentTree, "bmdm", "bmmc", s.GszDeptCodeRule,
+                    "部门", department, DepartmentNamesSelect(s.GszCompanyCode));
     return trees;
 }
 

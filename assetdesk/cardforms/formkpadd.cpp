@@ -10,11 +10,13 @@
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardsave.h"
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/codetables/categoryrows.h"
 #include "assetdesk/register/cardview.h"
 #include "common/controls/commandbars.h"
 #include "common/controls/toolbarsize.h"
@@ -443,8 +445,7 @@ void TForm_KPadd::LoadCategoryTree() {
     DBTree_KPAdd->SetDataSource(&treeSource_);
     try {
         ClientDataSet_AddDbtree.SetData(ClientDataSet_AddDbtree.DataRequest(
-            data::Variant("select * from FA_GDLB where gsdm=" + bde::QuotedStr(s.GszCompanyCode) +
-                          " order by lbdm")));
+            data::Variant(CategoryTreeSelect(s.GszCompanyCode))));
         categoriesRead_ = true;
     } catch (const base::EDatabaseError&) {
         // The transfer-in window refuses to open without saying more.
@@ -770,7 +771,7 @@ void TForm_KPadd::OpenEmptyAttachments() {
                            "ProviderTempBrel");
     try {
         ClientDataSet_KPaddFS.SetData(
-            ClientDataSet_KPaddFS.DataRequest(data::Variant("select * from FA_FSSB where 1=2")));
+            ClientDataSet_KPaddFS.DataRequest(data::Variant(NoEquipmentSelect())));
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
@@ -778,9 +779,8 @@ void TForm_KPadd::OpenEmptyAttachments() {
 
 void TForm_KPadd::LoadAttachments(const std::string& gddm) {
     try {
-        ClientDataSet_KPaddFS.SetData(ClientDataSet_KPaddFS.DataRequest(data::Variant(
-            "select * from FA_FSSB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-            " and gddm=" + bde::QuotedStr(gddm))));
+        ClientDataSet_KPaddFS.SetData(ClientDataSet_KPaddFS.DataRequest(
+            data::Variant(CardEquipmentSelect(Session().GszCompanyCode, gddm))));
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
@@ -844,11 +844,7 @@ void TForm_KPadd::AuditClick() {
     try {
         if (!audit.ReadCard(code, card)) return;
         // A card audited already has its records.
-        if (!cards_.Database()
-                 .Select("select gddm from FA_KP where " + context.Company() +
-                         " and gddm=" + bde::QuotedStr(code) + " and ysh='1'")
-                 .Empty())
-            return;
+        if (TCardLookups(context).IsCardAudited(code)) return;
     } catch (const base::EDatabaseError&) {
         return;
     }
@@ -875,11 +871,7 @@ void TForm_KPadd::AuditClick() {
     }
     std::string number;
     try {
-        TQueryRows rows = cards_.Database().Select(
-            "select bddbh from FA_BDD where " + context.Company() +
-            " and gddm=" + bde::QuotedStr(code) + " and bdlx='1' and ysh='1'");
-        if (!rows.Empty() && !rows.rows[0][0].IsNull())
-            number = base::Trim(rows.rows[0][0].AsString());
+        number = TCardLookups(context).NewAssetChangeNumberText(code);
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
         return;
@@ -908,12 +900,8 @@ void TForm_KPadd::VoucherClick() {
     const std::string code = Content("固定资产代码");
     std::string number;
     try {
-        TQueryRows rows = cards_.Database().Select(
-            "select bddbh from FA_BDD where " + context.Company() +
-            " and gddm=" + bde::QuotedStr(code) +
-            " and substring(bdrq,1,6)=" + bde::QuotedStr(context.session.BusinessMonth()));
-        if (!rows.Empty() && !rows.rows[0][0].IsNull())
-            number = base::Trim(rows.rows[0][0].AsString());
+        number =
+            TCardLookups(context).ChangeNumberTextInMonth(code, context.session.BusinessMonth());
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
         return;
@@ -932,9 +920,8 @@ void TForm_KPadd::LoadSameCategoryCards(const std::string& lbdm) {
     common::BindToProvider(ClientDataSet_sameLBKP, &TDataModuleConnect::Instance().Connection(),
                            "ProviderTempBrel");
     try {
-        ClientDataSet_sameLBKP.SetData(ClientDataSet_sameLBKP.DataRequest(data::Variant(
-            "select gddm, kpbh from FA_KP where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-            " and lbdm=" + bde::QuotedStr(lbdm) + " and yzx='0' order by kpbh")));
+        ClientDataSet_sameLBKP.SetData(ClientDataSet_sameLBKP.DataRequest(
+            data::Variant(CategoryCardKeysSelect(Session().GszCompanyCode, lbdm, true))));
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
         EnableStep(false, false);

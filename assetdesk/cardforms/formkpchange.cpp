@@ -5,7 +5,7 @@
 #include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/formkprange.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/cards/changekinds.h"
 #include "assetdesk/cards/changepicks.h"
 #include "assetdesk/cards/changerecordsave.h"
@@ -13,6 +13,8 @@
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/codetables/categoryrows.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/register/formkpdispkpdjb.h"
 #include "assetdesk/register/formkpfb.h"
 #include "assetdesk/register/formkpfind.h"
@@ -34,7 +36,6 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/graphics.h"
@@ -45,8 +46,6 @@
 #include "platform/vcl/treeview.h"
 
 namespace assetdesk {
-
-using bde::QuotedStr;
 
 namespace {
 
@@ -388,7 +387,7 @@ void Tform_KPchange::KeepBusinessDate() {
 }
 
 void Tform_KPchange::LoadTrees() {
-    const std::string company = "gsdm=" + QuotedStr(Session().GszCompanyCode);
+    const std::string& company = Session().GszCompanyCode;
     auto load = [this](data::TClientDataSet& set, data::TDataSource& source, common::TDBTree* tree,
                        const std::string& sql, const char* code, const char* name,
                        const std::string& rule, const char* root) {
@@ -406,11 +405,9 @@ void Tform_KPchange::LoadTrees() {
         tree->FullExpand();
         loading_ = false;
     };
-    load(ClientDataSet_LBdbtree, lbSource_, DBTree_LB,
-         "select * from FA_GDLB where " + company + " order by lbdm", "lbdm", "lbmc",
+    load(ClientDataSet_LBdbtree, lbSource_, DBTree_LB, CategoryTreeSelect(company), "lbdm", "lbmc",
          Session().FszCategoryCodeRule, "资产类别");
-    load(ClientDataSet_BMTree, bmSource_, DBTree_BM,
-         "select bmdm, bmmc from PUBBMXX where " + company + " order by bmdm", "bmdm", "bmmc",
+    load(ClientDataSet_BMTree, bmSource_, DBTree_BM, DepartmentNamesSelect(company), "bmdm", "bmmc",
          Session().GszDeptCodeRule, "所有部门");
     auto fill = [](vcl::TComboBox* combo, data::TClientDataSet& set, const char* all,
                    const char* code, const char* name) {
@@ -445,31 +442,16 @@ void Tform_KPchange::LoadCardList(const std::string& mode, const std::string& ke
     mode_ = mode;
     key_ = key;
     const TAssetSession& s = Session();
-    const std::string company = QuotedStr(s.GszCompanyCode);
-    std::string sql =
-        "select FA_KP.kpbh, FA_KP.gddm, FA_KP.gdmc, FA_KP.lbmc, FA_KP.bmmc, FA_KP.sybm, "
-        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where "
-        "FA_KP.zjff=FA_ZJFF.zjffdm "
-        "and FA_KP.gsdm=" +
-        company + " and FA_ZJFF.gsdm=" + company +
-        " and FA_KP.ysh='1' and (FA_KP.yzx='0' or (FA_KP.yzx='1' and FA_KP.zxrq like " +
-        QuotedStr(s.GszBusinessDate.substr(0, 6) + "%") + "))";
-    const std::string prefix = QuotedStr(LikeLiteral(key) + "%");
-    if (mode == "G")
-        sql += " and FA_KP.gddm=" + QuotedStr(key);
-    else if (mode == "LB")
-        sql +=
-            N12->Checked() ? " and FA_KP.lbdm like " + prefix : " and FA_KP.lbdm=" + QuotedStr(key);
-    else
-        sql +=
-            N12->Checked() ? " and FA_KP.bmdm like " + prefix : " and FA_KP.bmdm=" + QuotedStr(key);
-    ReadCardList(sql);
+    const TChangeCardsOf of = mode == "G"    ? TChangeCardsOf::Card
+                              : mode == "LB" ? TChangeCardsOf::Category
+                                             : TChangeCardsOf::Department;
+    ReadCardList(ChangeCardsSelect(s.GszCompanyCode, s.GszBusinessDate.substr(0, 6), of, key,
+                                   N12->Checked()));
 }
 
 void Tform_KPchange::ReadCardList(const std::string& sql) {
     loading_ = true;
-    data::Variant rows =
-        ClientDataSet_KPdata.DataRequest(data::Variant(sql + " order by FA_KP.kpbh"));
+    data::Variant rows = ClientDataSet_KPdata.DataRequest(data::Variant(sql));
     ClientDataSet_KPdata.Close();
     ClientDataSet_KPdata.SetData(rows);
     ClientDataSet_KPdata.First();
@@ -492,22 +474,8 @@ void Tform_KPchange::ReloadFromBoxes() {
         if (combo->ItemIndex() <= 0) return std::string();
         return combo->Text().substr(0, combo->Text().find(' '));
     };
-    const TAssetSession& s = Session();
-    const std::string company = QuotedStr(s.GszCompanyCode);
-    // Written-off cards never appear here.
-    std::string sql =
-        "select FA_KP.kpbh, FA_KP.gddm, FA_KP.gdmc, FA_KP.lbmc, FA_KP.bmmc, FA_KP.sybm, "
-        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where "
-        "FA_KP.zjff=FA_ZJFF.zjffdm "
-        "and FA_KP.gsdm=" +
-        company + " and FA_ZJFF.gsdm=" + company + " and FA_KP.ysh='1' and FA_KP.yzx='0'";
-    for (const auto& [column, code] :
-         {std::pair{"FA_KP.bmdm", key(ComboBoxBM)}, std::pair{"FA_KP.lbdm", key(ComboBoxLB)}}) {
-        if (code.empty()) continue;
-        sql += std::string(" and ") + column +
-               (N12->Checked() ? " like " + QuotedStr(LikeLiteral(code) + "%")
-                               : "=" + QuotedStr(code));
-    }
+    const std::string sql = ChangeCardsOfCodesSelect(Session().GszCompanyCode, key(ComboBoxBM),
+                                                     key(ComboBoxLB), N12->Checked());
     mode_ = "BM";
     key_ = key(ComboBoxBM);
     ReadCardList(sql);
@@ -570,27 +538,10 @@ void Tform_KPchange::LoadCardChanges() {
     records_.clear();
     audited_.clear();
     try {
-        TQueryRows rows = cards_.Database().Select(
-            "select bddbh, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, ysh from FA_BDD where gsdm=" +
-            QuotedStr(Session().GszCompanyCode) + " and gddm=" + QuotedStr(card_.gddm) +
-            " and bdlx<>'1' order by bddbh");
-        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-            auto text = [&](const char* column) {
-                const data::Variant& v = rows.Value(i, column);
-                return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-            };
-            TChangeRecord r;
-            r.bddbh = base::StrToIntDef(text("bddbh"), 0);
-            r.gddm = card_.gddm;
-            const std::string kind = text("bdlx");
-            r.bdlx = kind.empty() ? '0' : kind[0];
-            r.bdqnr = text("bdqnr");
-            r.bdhnr = text("bdhnr");
-            r.bmyy = text("bmyy");
-            r.bdrq = text("bdrq");
-            r.jsr = text("jsr");
-            records_.push_back(r);
-            audited_.push_back(text("ysh") == "1");
+        for (const TListedChange& listed :
+             TChangeRecordSave(cards_.Context()).CardChanges(card_.gddm)) {
+            records_.push_back(listed.record);
+            audited_.push_back(listed.audited);
         }
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
@@ -852,10 +803,7 @@ void Tform_KPchange::DeleteClick() {
     SetRecordCommands(false, false, false, false);
     const int number = base::StrToIntDef(WStringgrid_BD->Cells(colNumber, CurrentRow()), 0);
     try {
-        // Only a record not yet audited leaves; an audited one is undone by its un-audit.
-        cards_.Database().Execute(
-            "delete from FA_BDD where gsdm=" + QuotedStr(Session().GszCompanyCode) +
-            " and bddbh=" + base::IntToStr(number) + " and ysh<>'1'");
+        TChangeRecordSave(cards_.Context()).DeleteUnaudited(number);
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }

@@ -8,6 +8,7 @@
 #include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/codes/assetpickers.h"
@@ -270,9 +271,11 @@ void TformKPcopy::TreeClick(common::TDBTree* tree, const char* column) {
     try {
         common::BindToProvider(ClientDataSetKPdata, &TDataModuleConnect::Instance().Connection(),
                                "ProviderTempBrel");
-        ClientDataSetKPdata.SetData(ClientDataSetKPdata.DataRequest(data::Variant(
-            "select * from FA_KP where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) + " and " +
-            column + " like " + bde::QuotedStr(LikeLiteral(code) + "%") + " order by kpbh")));
+        TCardRowsFilter filter;
+        (std::string(column) == "lbdm" ? filter.lbdmPrefix : filter.bmdmPrefix) = code;
+        filter.byNumber = true;
+        ClientDataSetKPdata.SetData(ClientDataSetKPdata.DataRequest(
+            data::Variant(CardRowsSelect(Session().GszCompanyCode, filter))));
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
         return;
@@ -445,9 +448,8 @@ void TformKPcopy::FindClick() {
     try {
         common::BindToProvider(ClientDataSetKPdata, &TDataModuleConnect::Instance().Connection(),
                                "ProviderTempBrel");
-        ClientDataSetKPdata.SetData(ClientDataSetKPdata.DataRequest(data::Variant(
-            "select * from FA_KP where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-            " and gddm=" + bde::QuotedStr(code))));
+        ClientDataSetKPdata.SetData(ClientDataSetKPdata.DataRequest(
+            data::Variant(CardRowsSelect(Session().GszCompanyCode, {.gddm = code}))));
     } catch (const base::EDatabaseError&) {
         return;
     }

@@ -6,9 +6,11 @@
 #include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/codetables/categoryrows.h"
 #include "assetdesk/register/cardwindowparts.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -24,7 +26,6 @@
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/graphics.h"
@@ -33,8 +34,6 @@
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
-
-using bde::QuotedStr;
 
 namespace {
 
@@ -223,12 +222,9 @@ void TFormKPDispEdit::LoadLists() {
     try {
         TCardContext context = cards_.Context();
         items_ = ReadCardItems(context);
-        TQueryRows rows = cards_.Database().Select("select lbdm, kpys from FA_GDLB where " +
-                                                   context.Company() + " order by lbdm");
-        for (const auto& row : rows.rows)
-            categoryStyles_.emplace_back(
-                std::string(base::Trim(row[0].AsString())),
-                row[1].IsNull() ? 0 : static_cast<int>(row[1].AsInteger()));
+        for (const TCategoryStyle& category :
+             CategoryStyles(cards_.Database(), context.session.GszCompanyCode))
+            categoryStyles_.emplace_back(category.lbdm, category.kpys);
     } catch (const base::EDatabaseError&) {
         Warn(NoDatabaseText);
     }
@@ -257,10 +253,8 @@ std::string TFormKPDispEdit::Row(const char* column) const {
 
 bool TFormKPDispEdit::LoadCards(const std::string& gddm) {
     try {
-        std::string sql = "select * from FA_KP where gsdm=" + QuotedStr(Session().GszCompanyCode);
-        if (!gddm.empty()) sql += " and gddm=" + QuotedStr(gddm);
-        data::Variant rows =
-            ClientDataSet_sameLBKP.DataRequest(data::Variant(sql + " order by kpbh"));
+        data::Variant rows = ClientDataSet_sameLBKP.DataRequest(data::Variant(
+            CardRowsSelect(Session().GszCompanyCode, {.gddm = gddm, .byNumber = true})));
         ClientDataSet_sameLBKP.Close();
         ClientDataSet_sameLBKP.SetData(rows);
         return true;
@@ -315,17 +309,11 @@ void TFormKPDispEdit::ShowCard() {
         filling_ = true;
         card_.Fill(*ScrollBox1, Session().FiMonthRateDecimals);
         filling_ = false;
-        data::Variant rows = ClientDataSet_KPeditFS.DataRequest(data::Variant(
-            "select * from FA_FSSB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
-            " and gddm=" + QuotedStr(gddm) + " order by sbbh"));
+        data::Variant rows = ClientDataSet_KPeditFS.DataRequest(
+            data::Variant(CardEquipmentSelect(Session().GszCompanyCode, gddm)));
         ClientDataSet_KPeditFS.Close();
         ClientDataSet_KPeditFS.SetData(rows);
-        TQueryRows highest = cards_.Database().Select(
-            "select max(sbbh) from FA_FSSB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
-            " and gddm=" + QuotedStr(gddm));
-        lastEquipment_ = highest.Empty() || highest.rows[0][0].IsNull()
-                             ? 0
-                             : static_cast<int>(highest.rows[0][0].AsInteger());
+        lastEquipment_ = TCardLookups(cards_.Context()).MaxCardEquipmentNumber(gddm);
         LockAllCardPanels(*ScrollBox1);
     } catch (const base::EDatabaseError&) {
         filling_ = false;

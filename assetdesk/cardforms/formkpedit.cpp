@@ -9,12 +9,14 @@
 #include "assetdesk/cardpanels/editedcardchecks.h"
 #include "assetdesk/cards/cardaudit.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/codetreefill.h"
+#include "assetdesk/codetables/categoryrows.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/register/cardview.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -34,7 +36,6 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
@@ -79,11 +80,8 @@ TFormKPEdit::TFormKPEdit(vcl::TComponent* owner) : vcl::TForm(owner) {
     BuildCommands();
     BuildScreen();
     const TAssetSession& s = Session();
-    const std::string company = bde::QuotedStr(s.GszCompanyCode);
-    Read(ClientDataSetBM,
-         "select bmdm, bmmc from PUBBMXX where gsdm=" + company + " order by bmdm");
-    Read(ClientDataSetLB,
-         "select lbdm, lbmc, kpys from FA_GDLB where gsdm=" + company + " order by lbdm");
+    Read(ClientDataSetBM, DepartmentNamesSelect(s.GszCompanyCode));
+    Read(ClientDataSetLB, CategoryNamesStylesSelect(s.GszCompanyCode));
     try {
         items_ = ReadCardItems(cards_.Context());
     } catch (const base::EDatabaseError&) {
@@ -293,12 +291,10 @@ void TFormKPEdit::RefreshClick() {
         vcl::MessageDlg("请选择部门或类别，或部门类别组合来选择卡片", vcl::mtWarning, {vcl::mbYes});
         return;
     }
-    std::string where;
-    if (const std::string code = CodeOf(category, "类别"); !code.empty())
-        where += " and lbdm like " + bde::QuotedStr(LikeLiteral(code) + "%");
-    if (const std::string code = CodeOf(dept, "部门"); !code.empty())
-        where += " and bmdm like " + bde::QuotedStr(LikeLiteral(code) + "%");
-    LoadCardSelection(where);
+    TCardRowsFilter filter;
+    filter.lbdmPrefix = CodeOf(category, "类别");
+    filter.bmdmPrefix = CodeOf(dept, "部门");
+    LoadCardSelection(filter);
     Labelkpnum->SetVisible(true);
     const int count = ClientDataSet_sameLBKP.Active() ? ClientDataSet_sameLBKP.RecordCount() : 0;
     if (count == 0) {
@@ -313,10 +309,9 @@ void TFormKPEdit::RefreshClick() {
     StepClick(0);
 }
 
-void TFormKPEdit::LoadCardSelection(const std::string& where) {
+void TFormKPEdit::LoadCardSelection(const TCardRowsFilter& filter) {
     try {
-        Read(ClientDataSet_sameLBKP,
-             "select * from FA_KP where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) + where);
+        Read(ClientDataSet_sameLBKP, CardRowsSelect(Session().GszCompanyCode, filter));
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
@@ -325,7 +320,7 @@ void TFormKPEdit::LoadCardSelection(const std::string& where) {
 void TFormKPEdit::FindClick() {
     const std::string code = FindCard();
     if (code.empty()) return;
-    LoadCardSelection(" and gddm=" + bde::QuotedStr(code));
+    LoadCardSelection({.gddm = code});
     if (!ClientDataSet_sameLBKP.Active() || ClientDataSet_sameLBKP.RecordCount() == 0) return;
     ShowSelectedCard();
     AfterShowing();
@@ -362,9 +357,7 @@ void TFormKPEdit::ShowSelectedCard() {
     TCardView view(cards_.Context());
     if (view.Load(gddm)) view.Fill(*ScrollBox1, Session().FiMonthRateDecimals);
     try {
-        Read(ClientDataSet_KPeditFS,
-             "select * from FA_FSSB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-                 " and gddm=" + bde::QuotedStr(gddm));
+        Read(ClientDataSet_KPeditFS, CardEquipmentSelect(Session().GszCompanyCode, gddm));
         attachmentCounter_ = 0;
         for (ClientDataSet_KPeditFS.First(); !ClientDataSet_KPeditFS.Eof();
              ClientDataSet_KPeditFS.Next())

@@ -30,6 +30,7 @@ class TWPrinter;
 namespace assetdesk {
 
 class TCardInputRules;
+struct TCardRowsFilter;
 
 // "固定资产卡片修改": the cards of a department and/or category (or one card found), each in
 // the layout of its category's style with its equipment and audit stamp, corrected in place:
@@ -77,7 +78,7 @@ private:
     void BuildCommands();
     void BuildScreen();
     void Read(data::TClientDataSet& set, const std::string& sql);
-    void LoadCardSelection(const std::string& where);
+    void LoadCardSelection(const TCardRowsFilter& filter);
     void ShowSelectedCard();
     void AfterShowing();
     void SetStamp();

@@ -9,9 +9,11 @@
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cardpanels/newcardstore.h"
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/codetables/categoryrows.h"
 #include "assetdesk/register/cardwindowparts.h"
 #include "common/controls/commandbars.h"
 #include "common/controls/toolbarsize.h"
@@ -27,7 +29,6 @@
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/graphics.h"
@@ -37,8 +38,6 @@
 #include "platform/vcl/treeview.h"
 
 namespace assetdesk {
-
-using bde::QuotedStr;
 
 namespace {
 
@@ -267,9 +266,8 @@ void TForm_KPinput::LoadItems() {
 }
 
 void TForm_KPinput::LoadTree() {
-    const std::string sql = "select * from FA_GDLB where gsdm=" +
-                            QuotedStr(Session().GszCompanyCode) + " order by lbdm";
-    data::Variant rows = ClientDataSet_dbtree.DataRequest(data::Variant(sql));
+    data::Variant rows = ClientDataSet_dbtree.DataRequest(
+        data::Variant(CategoryTreeSelect(Session().GszCompanyCode)));
     DBTree1->SetDataSource(nullptr);
     ClientDataSet_dbtree.Close();
     ClientDataSet_dbtree.SetData(rows);
@@ -286,11 +284,7 @@ void TForm_KPinput::LoadTree() {
 
 int TForm_KPinput::CategoryStyle(const std::string& lbdm) {
     try {
-        TQueryRows rows = cards_.Database().Select(
-            "select kpys from FA_GDLB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
-            " and lbdm=" + QuotedStr(lbdm));
-        if (rows.Empty() || rows.rows[0][0].IsNull()) return 0;
-        return static_cast<int>(rows.rows[0][0].AsInteger());
+        return assetdesk::CategoryStyle(cards_.Database(), Session().GszCompanyCode, lbdm);
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
         return 0;
@@ -392,28 +386,22 @@ void TForm_KPinput::PrepareNewCardOfCategory(const std::string& lbdm) {
         preparedNumber_ = lookups.MaxCardNumber() + 1;
         std::string code;
         if (context.session.GszAssetCodeKind == "LB" && !lookups.NextAssetCode(lbdm, code)) return;
-        TQueryRows rows =
-            cards_.Database().Select("select lbmc, yjnx, cjl, jldw, zjff, jtss from FA_GDLB where " +
-                                     context.Company() + " and lbdm=" + QuotedStr(lbdm));
-        if (rows.Empty()) return;
-        const std::vector<data::Variant>& row = rows.rows[0];
-        auto text = [&](int i) {
-            return row[i].IsNull() ? std::string() : std::string(base::Trim(row[i].AsString()));
-        };
+        TCategoryDefaults category;
+        if (!ReadCategoryDefaults(cards_.Database(), context.session.GszCompanyCode, lbdm,
+                                  category))
+            return;
         SetCardNumberPanel(preparedNumber_, box);
         if (context.session.GszAssetCodeKind == "LB") SetAssetCodePanel(code, box);
         SetCardPanelContent(lbdm, "类别代码", box);
-        SetCardPanelContent(text(0), "类别名称", box);
-        SetCardPanelContent(text(1), "预计使用年限", box);
-        SetCardPanelNumber("净残值率", box, row[2].IsNull() ? 0 : row[2].AsFloat(),
-                           context.session.FiRateDecimals);
-        SetCardPanelContent(text(3), "计量单位", box);
+        SetCardPanelContent(category.lbmc, "类别名称", box);
+        SetCardPanelContent(category.yjnx, "预计使用年限", box);
+        SetCardPanelNumber("净残值率", box, category.cjl, context.session.FiRateDecimals);
+        SetCardPanelContent(category.jldw, "计量单位", box);
         SetCardPanelContent(context.session.OperatorName, "录入人", box);
         SetCardPanelContent(context.session.GszBusinessDate, "录入日期", box);
-        const std::string method =
-            lookups.MethodNameByCode(row[4].IsNull() ? 0 : static_cast<int>(row[4].AsInteger()));
+        const std::string method = lookups.MethodNameByCode(category.zjff);
         SetCardPanelContent(method, "折旧方法", box);
-        const std::string jtss = text(5);
+        const std::string& jtss = category.jtss;
         for (common::TFXPanel* panel : CardPanels(box)) {
             if (panel->Caption() != "折旧方法") continue;
             if (jtss == "0") panel->SetReadOnly(true);
@@ -426,10 +414,8 @@ void TForm_KPinput::PrepareNewCardOfCategory(const std::string& lbdm) {
 
 void TForm_KPinput::LoadCategoryCards() {
     try {
-        const std::string sql = "select gddm, kpbh from FA_KP where gsdm=" +
-                                QuotedStr(Session().GszCompanyCode) +
-                                " and lbdm=" + QuotedStr(category_) + " order by kpbh";
-        data::Variant rows = ClientDataSet_sameLBKP.DataRequest(data::Variant(sql));
+        data::Variant rows = ClientDataSet_sameLBKP.DataRequest(
+            data::Variant(CategoryCardKeysSelect(Session().GszCompanyCode, category_, false)));
         ClientDataSet_sameLBKP.Close();
         ClientDataSet_sameLBKP.SetData(rows);
     } catch (const base::EDatabaseError&) {
@@ -443,10 +429,8 @@ void TForm_KPinput::LoadCategoryCards() {
 
 void TForm_KPinput::LoadEquipment(const std::string& gddm) {
     try {
-        const std::string sql = "select * from FA_FSSB where gsdm=" +
-                                QuotedStr(Session().GszCompanyCode) +
-                                " and gddm=" + QuotedStr(gddm) + " order by sbbh";
-        data::Variant rows = ClientDataSet_KPinputFS.DataRequest(data::Variant(sql));
+        data::Variant rows = ClientDataSet_KPinputFS.DataRequest(
+            data::Variant(CardEquipmentSelect(Session().GszCompanyCode, gddm)));
         ClientDataSet_KPinputFS.Close();
         ClientDataSet_KPinputFS.SetData(rows);
     } catch (const base::EDatabaseError&) {

@@ -1,12 +1,13 @@
 #include "assetdesk/cardforms/formkprange.h"
 
 #include "assetdesk/codes/codetreefill.h"
+#include "assetdesk/codetables/categoryrows.h"
+#include "assetdesk/codetables/departmentstaff.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/mwcombotree.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/datetime.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/spin.h"
@@ -91,16 +92,13 @@ TFormKPRange::TFormKPRange(vcl::TComponent* owner) : vcl::TForm(owner) {
     DateTimePickerEnd->SetDate(base::YmdToDate(s.GszBusinessDate));
     DateTimePickerBegin->SetDate(base::YmdToDate(s.GszBusinessDate.substr(0, 6) + "01"));
     multitier::TSocketConnection* connection = &TDataModuleConnect::Instance().Connection();
-    const std::string company = bde::QuotedStr(s.GszCompanyCode);
     auto read = [&](data::TClientDataSet& rows, const std::string& sql) {
         common::BindToProvider(rows, connection, "ProviderStaticPUB");
         data::Variant packet = rows.DataRequest(data::Variant(sql));
         rows.SetData(packet);
     };
-    read(ClientDataSetKPRangeBM,
-         "select bmdm, bmmc from PUBBMXX where gsdm=" + company + " order by bmdm");
-    read(ClientDataSetKPRangeLB,
-         "select lbdm, lbmc from FA_GDLB where gsdm=" + company + " order by lbdm");
+    read(ClientDataSetKPRangeBM, DepartmentNamesSelect(s.GszCompanyCode));
+    read(ClientDataSetKPRangeLB, CategoryNamesSelect(s.GszCompanyCode));
     OnShow = [this](vcl::TObject*) { FormShow(); };
 }
 

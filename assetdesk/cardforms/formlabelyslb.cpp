@@ -5,6 +5,7 @@
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/formkpys.h"
+#include "assetdesk/codetables/cardstylelist.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
@@ -15,7 +16,6 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
@@ -115,8 +115,8 @@ void TFormLabelyslb::LoadLabelStyleList() {
     ListBoxKPYS->Clear();
     common::BindToProvider(ClientDataSetYSLB, &TDataModuleConnect::Instance().Connection(),
                            "ProviderStaticDosk");
-    ClientDataSetYSLB.SetData(ClientDataSetYSLB.DataRequest(data::Variant(
-        "select * from FA_YSLB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode))));
+    ClientDataSetYSLB.SetData(ClientDataSetYSLB.DataRequest(
+        data::Variant(CardStyleListSelect(Session().GszCompanyCode))));
     for (ClientDataSetYSLB.First(); !ClientDataSetYSLB.Eof(); ClientDataSetYSLB.Next())
         ListBoxKPYS->Items().Add(
             std::string(base::Trim(ClientDataSetYSLB.FieldByName("ysmc").AsString())));
@@ -151,10 +151,7 @@ void TFormLabelyslb::ListBoxKPYSClick() {
     LabelTitle->SetCaption(ListBoxKPYS->Items()[index] + "对应标签样式");
     const int style = SelectedStyle();
     if (style == 0) return;
-    TQueryRows rows = cards_.Database().Select(
-        "select count(*) cc from FA_YSOUT where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-        " and ysdm=" + base::IntToStr(style));
-    const bool labels = !rows.Empty() && rows.rows[0][0].AsFloat() > 0;
+    const bool labels = HasLabelLayout(cards_.Database(), Session().GszCompanyCode, style);
     if (!labels)
         vcl::MessageDlg("未定义标签样式: " + LabelTitle->Caption() +
                             "\r\n系统将自动调用卡片样式，请在此基础上进行定义。",
@@ -183,9 +180,7 @@ void TFormLabelyslb::DeleteClick() {
     if (style == 0) return;
     const int index = ListBoxKPYS->ItemIndex();
     // The company's label layout only: other companies of the set keep theirs.
-    cards_.Database().Execute(
-        "delete from FA_YSOUT where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-        " and ysdm=" + base::IntToStr(style));
+    DeleteLabelLayout(cards_.Database(), Session().GszCompanyCode, style);
     SelectAndShow(index - 1);
 }
 
@@ -199,19 +194,14 @@ void TFormLabelyslb::PrintClick(bool preview, bool withSetup) {
     const int style = SelectedStyle();
     if (style == 0) return;
     if (withSetup && !common::ShowWPrinterSetup(*wp)) return;
-    TQueryRows categories = cards_.Database().Select(
-        "select lbdm from FA_GDLB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-        " and kpys=" + base::IntToStr(style));
-    TQueryRows labels = cards_.Database().Select(
-        "select count(*) from FA_YSOUT where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
-        " and ysdm=" + base::IntToStr(style));
+    const std::string& company = Session().GszCompanyCode;
     TCardPrintRange range;
-    if (!categories.Empty()) range.CategoryPrefix = base::Trim(categories.rows[0][0].AsString());
+    range.CategoryPrefix = CategoryOfStyle(cards_.Database(), company, style);
     range.BlankStyle = style;
     range.WithChanges = true;
     range.WithDevices = true;
     // A style with a label layout prints its label; one without prints the card it starts from.
-    range.LabelLayout = !labels.Empty() && labels.rows[0][0].AsFloat() > 0;
+    range.LabelLayout = HasLabelLayout(cards_.Database(), company, style);
     PrintAssetCards(*wp, range, preview);
 }
 

@@ -1,12 +1,12 @@
 #include "assetdesk/cardforms/formselectgdzc.h"
 
+#include "assetdesk/cards/cardselects.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -66,9 +66,8 @@ TFormSelectGDZC::TFormSelectGDZC(vcl::TComponent* owner) : vcl::TForm(owner) {
                            "ProviderTempBrel");
     source_.SetDataSet(&ClientDataSet1);
     try {
-        ClientDataSet1.SetData(ClientDataSet1.DataRequest(data::Variant(
-            "select kpbh, gddm, gdmc from FA_KP where gsdm=" +
-            bde::QuotedStr(Session().GszCompanyCode) + " and ysh='1' order by gddm")));
+        ClientDataSet1.SetData(ClientDataSet1.DataRequest(
+            data::Variant(AuditedCardPickSelect(Session().GszCompanyCode))));
     } catch (const base::EDatabaseError&) {
         vcl::MessageDlg("打开数据库失败！", vcl::mtWarning, {vcl::mbYes});
     }

@@ -39,6 +39,12 @@ std::string TCardLookups::Text(const std::string& sql) const {
     return bde::DisplayText(rows.rows[0][0]);
 }
 
+std::string TCardLookups::TrimmedText(const std::string& sql) const {
+    TQueryRows rows = Select(sql);
+    if (rows.Empty() || rows.rows[0].empty() || rows.rows[0][0].IsNull()) return {};
+    return std::string(base::Trim(rows.rows[0][0].AsString()));
+}
+
 int TCardLookups::Integer(const std::string& sql) const {
     TQueryRows rows = Select(sql);
     if (rows.Empty() || rows.rows[0].empty() || rows.rows[0][0].IsNull()) return 0;
@@ -87,6 +93,21 @@ int TCardLookups::MaxAttachedEquipmentNumber() const {
     return Integer("select max(sbbh) from FA_FSSB where " + c_.Company());
 }
 
+int TCardLookups::MaxCardEquipmentNumber(const std::string& gddm) const {
+    return Integer("select max(sbbh) from FA_FSSB" + Where("gddm", gddm));
+}
+
+std::string TCardLookups::NewAssetChangeNumberText(const std::string& gddm) const {
+    return TrimmedText("select bddbh from FA_BDD" + Where("gddm", gddm) +
+                       " and bdlx='1' and ysh='1'");
+}
+
+std::string TCardLookups::ChangeNumberTextInMonth(const std::string& gddm,
+                                                  const std::string& month) const {
+    return TrimmedText("select bddbh from FA_BDD" + Where("gddm", gddm) +
+                       " and substring(bdrq,1,6)=" + QuotedStr(month));
+}
+
 bool TCardLookups::AssetCodeExists(const std::string& gddm) const {
     try {
         return Exists("select gddm from FA_KP" + Where("gddm", gddm));
@@ -107,6 +128,10 @@ bool TCardLookups::ChangeNumberExists(int bddbh) const {
 
 bool TCardLookups::HasNewAssetChangeRecord(const std::string& gddm) const {
     return Exists("select bddbh from FA_BDD" + Where("gddm", gddm) + " and bdlx='1'");
+}
+
+bool TCardLookups::IsCardAudited(const std::string& gddm) const {
+    return Exists("select gddm from FA_KP" + Where("gddm", gddm) + " and ysh='1'");
 }
 
 bool TCardLookups::HasUnauditedChangeInMonth(const std::string& gddm,

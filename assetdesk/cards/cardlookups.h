@@ -22,12 +22,19 @@ public:
     int MaxCardNumber() const;
     int MaxChangeNumber() const;
     int MaxAttachedEquipmentNumber() const;
+    // The highest equipment number of the card's own equipment; 0 without any.
+    int MaxCardEquipmentNumber(const std::string& gddm) const;
+    // The number of the card's audited new-asset record, and of a record of the card dated in
+    // the month (yyyymm), as their text; empty without one.
+    std::string NewAssetChangeNumberText(const std::string& gddm) const;
+    std::string ChangeNumberTextInMonth(const std::string& gddm, const std::string& month) const;
 
     // False also on a database failure.
     bool AssetCodeExists(const std::string& gddm) const;
     bool CardNumberExists(int kpbh) const;
     bool ChangeNumberExists(int bddbh) const;
     bool HasNewAssetChangeRecord(const std::string& gddm) const;
+    bool IsCardAudited(const std::string& gddm) const;
     // An unaudited record other than a removal dated in the date's month.
     bool HasUnauditedChangeInMonth(const std::string& gddm, const std::string& date) const;
     // The test of a change picked for the card: a record dated in the date's month that is
@@ -85,6 +92,8 @@ private:
     TQueryRows Select(const std::string& sql) const { return c_.db.Select(sql); }
     bool Exists(const std::string& sql) const { return !Select(sql).Empty(); }
     std::string Text(const std::string& sql) const;
+    // The first value trimmed; empty for none or a null.
+    std::string TrimmedText(const std::string& sql) const;
     int Integer(const std::string& sql) const;
     std::string Where(const std::string& column, const std::string& value) const;
 

@@ -3,6 +3,7 @@
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/changekinds.h"
+#include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -44,6 +45,38 @@ std::string TChangeRecordSave::CategoryCodeByName(const std::string& name) const
     TQueryRows rows = c_.db.Select("select lbdm from FA_GDLB where " + c_.Company() +
                                    " and lbmc=" + QuotedStr(name));
     return rows.Empty() ? std::string() : std::string(base::Trim(rows.rows[0][0].AsString()));
+}
+
+std::vector<TListedChange> TChangeRecordSave::CardChanges(const std::string& gddm) const {
+    const TQueryRows rows = c_.db.Select(
+        "select bddbh, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, ysh from FA_BDD where " + c_.Company() +
+        " and gddm=" + QuotedStr(gddm) + " and bdlx<>'1' order by bddbh");
+    std::vector<TListedChange> changes;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        auto text = [&](const char* column) {
+            const data::Variant& v = rows.Value(i, column);
+            return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
+        };
+        TListedChange listed;
+        TChangeRecord& r = listed.record;
+        r.bddbh = base::StrToIntDef(text("bddbh"), 0);
+        r.gddm = gddm;
+        const std::string kind = text("bdlx");
+        r.bdlx = kind.empty() ? '0' : kind[0];
+        r.bdqnr = text("bdqnr");
+        r.bdhnr = text("bdhnr");
+        r.bmyy = text("bmyy");
+        r.bdrq = text("bdrq");
+        r.jsr = text("jsr");
+        listed.audited = text("ysh") == "1";
+        changes.push_back(std::move(listed));
+    }
+    return changes;
+}
+
+void TChangeRecordSave::DeleteUnaudited(int bddbh) const {
+    c_.db.Execute("delete from FA_BDD where " + c_.Company() +
+                  " and bddbh=" + std::to_string(bddbh) + " and ysh<>'1'");
 }
 
 TChangeSaveCheck TChangeRecordSave::CheckForSave(const TChangeEntry& e,

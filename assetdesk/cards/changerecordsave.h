@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "assetdesk/cards/assetcard.h"
 #include "assetdesk/cards/assetchanges.h"
@@ -29,9 +30,23 @@ struct TChangeSaveCheck {
     bool Passed() const { return refusal.empty(); }
 };
 
+// A change record the form lists, with whether it is audited.
+struct TListedChange {
+    TChangeRecord record;
+    bool audited = false;
+};
+
 class TChangeRecordSave {
 public:
     explicit TChangeRecordSave(TCardContext context) : c_(std::move(context)) {}
+
+    // The card's change records other than its new-asset record, by number, their texts
+    // trimmed (a blank kind read as '0'). A failed read raises base::EDatabaseError.
+    std::vector<TListedChange> CardChanges(const std::string& gddm) const;
+
+    // Deletes the record of the number while it is not audited (an audited one is undone by its
+    // un-audit, never deleted). A failure raises base::EDatabaseError.
+    void DeleteUnaudited(int bddbh) const;
 
     // The checks of a row against its card, and the texts it is stored with.
     TChangeSaveCheck CheckForSave(const TChangeEntry& entry, const TAssetCard& card) const;

@@ -16,8 +16,12 @@ std::string Unpadded(const data::Variant& value) {
 
 }  // namespace
 
+std::string CardStyleListSelect(const std::string& gsdm) {
+    return "select * from FA_YSLB where gsdm=" + base::QuotedStr(gsdm);
+}
+
 std::vector<TCardStyleName> CardStyles(ICardDatabase& db, const std::string& gsdm) {
-    const TQueryRows rows = db.Select("select * from FA_YSLB where gsdm=" + base::QuotedStr(gsdm));
+    const TQueryRows rows = db.Select(CardStyleListSelect(gsdm));
     std::vector<TCardStyleName> styles;
     for (std::size_t r = 0; r < rows.rows.size(); ++r)
         styles.push_back({rows.Value(r, "ysdm").AsInteger(), Unpadded(rows.Value(r, "ysmc"))});
@@ -43,6 +47,25 @@ void DeleteCardStyle(ICardDatabase& db, const std::string& gsdm, int ysdm) {
         statements.push_back(std::string("delete ") + table + " where gsdm=" +
                              base::QuotedStr(gsdm) + " and ysdm=" + std::to_string(ysdm));
     RunInOneTransaction(db, statements);
+}
+
+bool HasLabelLayout(ICardDatabase& db, const std::string& gsdm, int ysdm) {
+    const TQueryRows rows =
+        db.Select("select count(*) cc from FA_YSOUT where gsdm=" + base::QuotedStr(gsdm) +
+                  " and ysdm=" + std::to_string(ysdm));
+    return !rows.Empty() && rows.rows[0][0].AsFloat() > 0;
+}
+
+void DeleteLabelLayout(ICardDatabase& db, const std::string& gsdm, int ysdm) {
+    db.Execute("delete from FA_YSOUT where gsdm=" + base::QuotedStr(gsdm) +
+               " and ysdm=" + std::to_string(ysdm));
+}
+
+std::string CategoryOfStyle(ICardDatabase& db, const std::string& gsdm, int ysdm) {
+    const TQueryRows rows =
+        db.Select("select lbdm from FA_GDLB where gsdm=" + base::QuotedStr(gsdm) +
+                  " and kpys=" + std::to_string(ysdm));
+    return rows.Empty() ? std::string() : base::Trimmed(rows.rows[0][0].AsString());
 }
 
 }  // namespace assetdesk

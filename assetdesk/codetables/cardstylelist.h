@@ -15,7 +15,8 @@ struct TCardStyleName {
     std::string ysmc;
 };
 
-// The styles in the order the table gives them.
+// The styles in the order the table gives them: their select (every column) and their rows.
+std::string CardStyleListSelect(const std::string& gsdm);
 std::vector<TCardStyleName> CardStyles(ICardDatabase& db, const std::string& gsdm);
 
 // In use while a category of the company that lays its cards out by the style (or a category
@@ -24,5 +25,13 @@ bool CardStyleInUse(ICardDatabase& db, const std::string& gsdm, int ysdm);
 
 // Deletes the style with its layout and label layout, in one transaction.
 void DeleteCardStyle(ICardDatabase& db, const std::string& gsdm, int ysdm);
+
+// Whether the style has a label layout of the company's own.
+bool HasLabelLayout(ICardDatabase& db, const std::string& gsdm, int ysdm);
+// Deletes the company's label layout of the style; other companies keep theirs.
+void DeleteLabelLayout(ICardDatabase& db, const std::string& gsdm, int ysdm);
+// A category of the company laid out by the style (the first the table gives), whose cards a
+// label print starts from; empty for none.
+std::string CategoryOfStyle(ICardDatabase& db, const std::string& gsdm, int ysdm);
 
 }  // namespace assetdesk

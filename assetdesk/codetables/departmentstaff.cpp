@@ -28,6 +28,10 @@ std::string DepartmentListSelect(const std::string& gsdm) {
     return "select * from PUBBMXX where gsdm=" + QuotedStr(gsdm) + " order by bmdm";
 }
 
+std::string DepartmentNamesSelect(const std::string& gsdm) {
+    return "select bmdm, bmmc from PUBBMXX where gsdm=" + QuotedStr(gsdm) + " order by bmdm";
+}
+
 std::string DepartmentPrintSelect(const std::string& gsdm) {
     return "select rtrim(b.bmdm) bmdm, rtrim(b.bmmc) bmmc, rtrim(z.zyxm) fzr, b.tel, case b.syzt "
            "when '0' then '未使用' when '1' then '已使用' when '2' then '已冻结' when "

@@ -14,6 +14,8 @@ namespace assetdesk {
 // (code, name, the responsible person's name, telephone and the state in words) and of the
 // staff (every column the window shows; with a department, its subtree only, by staff code).
 std::string DepartmentListSelect(const std::string& gsdm);
+// The codes and names of the departments, by code, for the card windows' department trees.
+std::string DepartmentNamesSelect(const std::string& gsdm);
 std::string DepartmentPrintSelect(const std::string& gsdm);
 std::string StaffSelect(const std::string& gsdm);
 std::string StaffListSelect(const std::string& gsdm, const std::string& bmdm);

@@ -1,4 +1,5 @@
-// Pictures of the main window, of the original card entry and the card addition windows and of
+// Pictures of the main window, of the card windows (entry, addition, transfer-in, change, copy,
+// workload, modification, edit, labels, the print-range and card pickers) and of
 // the code tables (categories, usage states, ways, departments, their depreciation accounts,
 // depreciation methods, card styles, card items, the options) with the dialogs they open (the
 // style designer, the staff editor, the department scheme)
@@ -8,8 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include "assetdesk/cardforms/formkpadd.h"
+#include "assetdesk/cardforms/formkpchange.h"
+#include "assetdesk/cardforms/formkpcopy.h"
+#include "assetdesk/cardforms/formkpdispedit.h"
+#include "assetdesk/cardforms/formkpedit.h"
+#include "assetdesk/cardforms/formkpinput.h"
+#include "assetdesk/cardforms/formkprange.h"
+#include "assetdesk/cardforms/formselectgdzc.h"
+#include "assetdesk/cardforms/formworkload.h"
 #include "assetdesk/codes/formeditbmfjcode.h"
 #include "cardbooks.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/mwcombotree.h"
+#include "platform/vcl/speedbar.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
@@ -87,6 +100,101 @@ TEST_F(CardEntryPictures, TheCodeTableDialogs) {
     }
     dialogs_.OnModal("FormEditBMFJcode", keep);
     OpenDeptCodeSchemeEditor();
+}
+
+// The card windows as their first lists fill them: the trees and boxes of categories and
+// departments, the cards of a category or department, a card with its equipment and its change
+// records, and the print-range and card pickers.
+TEST_F(CardEntryPictures, TheCardWindowsWithTheirLists) {
+    TMainForm& main = *app_->MainForm();
+    for (int right : {47, 48, 49, 50, 55, 56}) Session().FunctionRights.at(right) = true;
+    Sql("insert into FA_Fssb (gsdm, gddm, sbbh, sbh, sbmc, sl, zz) "
+        "values (' ', 'ZC03', 4, 'S4', '电机', 1, 200)\n"
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 7, 'ZC03', '4', '1000', '1200', '增值', '20010320', 'x', '0', '0')");
+    auto keep = [](vcl::TCustomForm& form, const std::string& name) {
+        vcl::Application->ProcessMessages();
+        testsupport::KeepPicture(form, "assetdesk-" + name + ".png");
+    };
+    auto open = [&](const char* item, const char* name) -> vcl::TCustomForm& {
+        main.MenuItem(item).Click();
+        vcl::TCustomForm* form = main.FindMDIChild(name);
+        if (!form) throw std::runtime_error(name);
+        keep(*form, name);
+        return *form;
+    };
+    auto close = [](vcl::TCustomForm& form) {
+        form.Close();
+        vcl::Application->ProcessMessages();
+    };
+    auto click = [](common::TDBTree* tree, const char* code) {
+        tree->SetSelected(tree->FindNode(code));
+        if (tree->OnClick) tree->OnClick(tree);
+    };
+
+    auto& input = dynamic_cast<TForm_KPinput&>(open("NYSKPLR", "Form_KPinput"));
+    input.DBTree1->SetSelected(input.DBTree1->FindNode("01"));
+    keep(input, "Form_KPinput-01");
+    close(input);
+
+    auto& add = dynamic_cast<TForm_KPadd&>(open("NKPAdd", "Form_KPadd"));
+    click(add.DBTree_KPAdd, "01");
+    keep(add, "Form_KPadd-01");
+    close(add);
+    close(open("n31", "FormKPDBinput"));
+
+    auto& change = dynamic_cast<Tform_KPchange&>(open("NKPChange", "form_KPchange"));
+    change.DBTree_LB->SetSelected(change.DBTree_LB->FindNode("01"));
+    keep(change, "form_KPchange-01");
+    close(change);
+
+    auto& copy = dynamic_cast<TformKPcopy&>(open("P1", "formKPcopy"));
+    click(copy.DBTree_LB, "01");
+    keep(copy, "formKPcopy-01");
+    close(copy);
+
+    auto& workload = dynamic_cast<TForm_Workload&>(open("NGZL", "Form_Workload"));
+    click(workload.DBTree_worksBM, "01");
+    keep(workload, "Form_Workload-01");
+    close(workload);
+
+    auto& edit = dynamic_cast<TFormKPEdit&>(open("N26", "FormKPEdit"));
+    vcl::TTreeNode* root = edit.mwComboTreeBM->Items().GetFirstNode();
+    for (vcl::TTreeNode* node = root->GetFirstChild(); node; node = node->GetNextSibling())
+        if (node->Text().rfind("01", 0) == 0) edit.mwComboTreeBM->SimulateChoose(node);
+    edit.SpeedItemrfe->Click();
+    keep(edit, "FormKPEdit-01");
+    close(edit);
+
+    Session().GszCardToEdit = "ZC03";
+    TForm_KPDJB_new& reg = Open();
+    Show(reg, "01", "01");
+    LocateFirst(reg, "ZC03");
+    reg.Speed_edit->SetEnabled(true);
+    reg.Speed_edit->Click();
+    reg.Close();
+    vcl::Application->ProcessMessages();
+    auto* dispEdit = dynamic_cast<TFormKPDispEdit*>(main.FindMDIChild("FormKPDispEdit"));
+    ASSERT_NE(dispEdit, nullptr);
+    dispEdit->Timer1->Tick();
+    keep(*dispEdit, "FormKPDispEdit-ZC03");
+    close(*dispEdit);
+
+    close(open("NLabelYS", "FormLabelyslb"));
+
+    dialogs_.OnModal("FormSelectGDZC", [&](vcl::TCustomForm& shown) {
+        shown.Show();
+        keep(shown, "FormSelectGDZC");
+        shown.SetModalResult(vcl::mrCancel);
+    });
+    std::string picked;
+    SelectAsset(picked);
+    dialogs_.OnModal("FormKPRange", [&](vcl::TCustomForm& shown) {
+        keep(shown, "FormKPRange");
+        shown.SetModalResult(vcl::mrCancel);
+    });
+    TCardPrintChoice choice;
+    AskCardPrintRange(choice);
 }
 
 }  // namespace

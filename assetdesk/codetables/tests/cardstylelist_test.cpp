@@ -46,5 +46,32 @@ TEST_F(CardStyleListTest, AStyleInUseIsKeptAndAnotherGoesWithItsLayouts) {
     EXPECT_EQ(CardStyles(*db_, "001").size(), 1u);
 }
 
+TEST_F(CardStyleListTest, TheCompanysLabelLayoutOfAStyleAndTheCategoryItsPrintStartsFrom) {
+    EXPECT_EQ(db_->Select(CardStyleListSelect(" ")).rows.size(), 2u);
+    Sql("INSERT INTO FA_Ysout (gsdm, ysdm, xmdm, xmmc, xleft, xtop, xwidth, xFontName) "
+        "VALUES (' ', 2, 0, '标签', 20, 20, 260, '宋体')\n"
+        "INSERT INTO FA_Ysout (gsdm, ysdm, xmdm, xmmc, xleft, xtop, xwidth, xFontName) "
+        "VALUES ('001', 1, 0, '他标签', 20, 20, 260, '宋体')");
+    struct Case {
+        const char* gsdm;
+        int ysdm;
+        bool labels;
+        const char* category;
+    } cases[] = {{" ", 2, true, "01"},
+                 {" ", 1, false, "02"},
+                 {"001", 1, true, ""},
+                 {"001", 2, false, "02"},
+                 {" ", 9, false, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasLabelLayout(*db_, c.gsdm, c.ysdm), c.labels) << c.gsdm << c.ysdm;
+        EXPECT_EQ(CategoryOfStyle(*db_, c.gsdm, c.ysdm), c.category) << c.gsdm << c.ysdm;
+    }
+    DeleteLabelLayout(*db_, " ", 1);  // the other company's layout of style 1 stays
+    EXPECT_TRUE(HasLabelLayout(*db_, "001", 1));
+    DeleteLabelLayout(*db_, " ", 2);
+    EXPECT_FALSE(HasLabelLayout(*db_, " ", 2));
+    EXPECT_EQ(CardStyles(*db_, " ").size(), 2u);  // the styles themselves stay
+}
+
 }  // namespace
 }  // namespace assetdesk::testing
