@@ -274,8 +274,8 @@ TEST_F(GroupWindows, TheCategoryStatisticsTakeTheLowerCategoriesOnTheNextRefresh
 }
 
 // A server that went away under a group report is told as the main window tells a lost link,
-// never as a failed count or a database error: under the dialog's count, and under the
-// window's own figures on its refresh.
+// never as a failed count or a database error: under the dialog's count, under the window's
+// lists and figures once the dialog is through, and under the window's refresh.
 TEST_F(GroupWindows, AServerGoneUnderAGroupReportIsToldAsALostLink) {
     const auto expectToldAsLost = [this] {
         EXPECT_THAT(Texts(), Contains(::testing::AnyOf(common::LinkLostText,
@@ -286,19 +286,25 @@ TEST_F(GroupWindows, AServerGoneUnderAGroupReportIsToldAsALostLink) {
             EXPECT_THAT(text, ::testing::Not(HasSubstr("后台数据库出错")));
         }
     };
-    TMainForm& main = Login();
-    dialogs_.OnModal("FormJtgsLBhzTjbTj", [this](vcl::TCustomForm& form) {
-        server_.Stop();
-        dynamic_cast<TFormJtgsLBhzTjbTj&>(form).BitBtnOk->Click();
-    });
-    main.MenuItem("Njtlbtj").Click();
-    EXPECT_EQ(Window(main, "FormJtgsLBhzTjb"), nullptr);
-    expectToldAsLost();
+    for (const bool afterOk : {false, true}) {
+        SCOPED_TRACE(afterOk ? "after the dialog's OK" : "under the dialog's count");
+        server_.Restart();
+        TMainForm& main = Login();
+        dialogs_.OnModal("FormJtgsLBhzTjbTj", [this, afterOk](vcl::TCustomForm& form) {
+            if (!afterOk) server_.Stop();
+            dynamic_cast<TFormJtgsLBhzTjbTj&>(form).BitBtnOk->Click();
+            if (afterOk) server_.Stop();
+        });
+        main.MenuItem("Njtlbtj").Click();
+        EXPECT_EQ(Window(main, "FormJtgsLBhzTjb") != nullptr, afterOk);
+        expectToldAsLost();
+        if (auto* report = Window(main, "FormJtgsLBhzTjb")) report->Close();
+    }
 
     server_.Restart();
-    TMainForm& again = Login();
-    again.MenuItem("N47").Click();
-    auto* report = Window<TFormReportBase>(again, "FormJTGSLBZJ_Y");
+    TMainForm& main = Login();
+    main.MenuItem("N47").Click();
+    auto* report = Window<TFormReportBase>(main, "FormJTGSLBZJ_Y");
     ASSERT_NE(report, nullptr);
     server_.Stop();
     report->SpeedItemRefresh->Click();
