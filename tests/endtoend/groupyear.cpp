@@ -114,7 +114,7 @@ protected:
     void CloseTheMonth(const TMember& m, int month);
     void SendTheMonths(const TMember& m);
     void RegisterTheCompanies();
-    std::string ImportSteps(int fromMonth);
+    std::string ImportSteps();
     void ExpectTheCompanyTaken(const TMember& m);
     void KillDuringTheImport();
     void KillDuringAReport();
@@ -324,19 +324,20 @@ void AGroupYear::RegisterTheCompanies() {
 }
 
 // The head office takes the companies' months in from the group import page, all the data
-// of each month from `fromMonth` to March.
-std::string AGroupYear::ImportSteps(int fromMonth) {
+// of each month from January to March.
+std::string AGroupYear::ImportSteps() {
     std::string steps = "idle\n  menu 功能/集团公司/集团公司引入引出\nwindow FormDataInOut\n"
                         "  select PageControlInOut 数据引入(集团公司)\n"
                         "  click RadioButtonAllIn\n";
-    for (int month = fromMonth; month <= 3; ++month)
+    for (int month = 1; month <= 3; ++month)
         steps += "  select ComboBoxYRKJQJ " + Period(Year(), month) + "\n"
                  "  note importing " + std::to_string(month) + "\n"
                  "  click BitBtnDataIn\n";
     return steps;
 }
 
-// The group holds the company's cards as the company's own set, and each month's depreciation.
+// The group holds the company's cards as the company's own set, each month's depreciation and
+// the changes of the quarter.
 void AGroupYear::ExpectTheCompanyTaken(const TMember& m) {
     SCOPED_TRACE(m.name);
     const std::string group = Database(GroupSet);
@@ -346,6 +347,9 @@ void AGroupYear::ExpectTheCompanyTaken(const TMember& m) {
     EXPECT_EQ(Rows(group, "select rtrim(gddm), zj01, zj02, zj03 from FA_Zjfp where gsdm = '" +
                               std::string(m.code) + "' order by gddm"),
               Rows(Database(m.set), "select rtrim(gddm), zj01, zj02, zj03 from FA_Zjfp order by gddm"));
+    EXPECT_EQ(Rows(group, "select bddbh, rtrim(gddm), bdlx, rtrim(bdhnr) from FA_Bdd where gsdm = '" +
+                              std::string(m.code) + "' order by bddbh"),
+              Rows(Database(m.set), "select bddbh, rtrim(gddm), bdlx, rtrim(bdhnr) from FA_Bdd order by bddbh"));
 }
 
 // The server killed by its PID while the head office's import of January runs: started again,
@@ -354,7 +358,7 @@ void AGroupYear::ExpectTheCompanyTaken(const TMember& m) {
 void AGroupYear::KillDuringTheImport() {
     const auto before = GroupBooks();
     auto desk = programs_.Start(programs_.AssetDesk(),
-                                DeskSteps(GroupSet, GroupName, ImportSteps(1), Admin, AdminPassword));
+                                DeskSteps(GroupSet, GroupName, ImportSteps(), Admin, AdminPassword));
     ASSERT_TRUE(desk->WaitForError("note: importing 1", std::chrono::seconds(60))) << desk->Err();
     ::kill(server_->Pid(), SIGKILL);
     EXPECT_EQ(server_->Wait(), 128 + SIGKILL);
@@ -490,7 +494,7 @@ TEST_F(AGroupYear, TwoCompaniesQuarterIsTakenInAndReportedByTheHeadOffice) {
     ASSERT_FALSE(HasFatalFailure());
     KillDuringTheImport();
     ASSERT_FALSE(HasFatalFailure());
-    const auto imported = HeadOffice(ImportSteps(1));
+    const auto imported = HeadOffice(ImportSteps());
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_THAT(imported.err, Not(HasSubstr("modal:")));
     EXPECT_THAT(Messages(imported.err), ::testing::IsEmpty());
