@@ -141,10 +141,15 @@ protected:
             books.push_back(Rows(Database(GroupSet), query));
         return books;
     }
-    // The cards of a member as its own set holds them, in the group's columns.
-    std::vector<std::string> MemberCards(const TMember& m) {
-        return Rows(Database(m.set), "select '" + std::string(m.code) +
-                                         "', rtrim(gddm), yz, ljzj, ysh from FA_Kp order by gddm");
+    // A company's cards, months and changes: as the group holds them (`inGroup`) or as the
+    // company's own set does.
+    std::vector<std::vector<std::string>> CompanyBooks(const TMember& m, bool inGroup) {
+        const std::string where = inGroup ? " where gsdm = '" + std::string(m.code) + "'" : "";
+        const std::string db = Database(inGroup ? GroupSet : m.set);
+        return {Rows(db, "select rtrim(gddm), yz, ljzj, ysh from FA_Kp" + where + " order by gddm"),
+                Rows(db, "select rtrim(gddm), zj01, zj02, zj03 from FA_Zjfp" + where + " order by gddm"),
+                Rows(db, "select bddbh, rtrim(gddm), bdlx, rtrim(bdhnr) from FA_Bdd" + where +
+                             " order by bddbh")};
     }
 };
 
@@ -340,23 +345,13 @@ std::string AGroupYear::ImportSteps() {
 // the changes of the quarter.
 void AGroupYear::ExpectTheCompanyTaken(const TMember& m) {
     SCOPED_TRACE(m.name);
-    const std::string group = Database(GroupSet);
-    EXPECT_EQ(Rows(group, "select rtrim(gsdm), rtrim(gddm), yz, ljzj, ysh from FA_Kp where gsdm = '" +
-                              std::string(m.code) + "' order by gddm"),
-              MemberCards(m));
-    EXPECT_EQ(Rows(group, "select rtrim(gddm), zj01, zj02, zj03 from FA_Zjfp where gsdm = '" +
-                              std::string(m.code) + "' order by gddm"),
-              Rows(Database(m.set), "select rtrim(gddm), zj01, zj02, zj03 from FA_Zjfp order by gddm"));
-    EXPECT_EQ(Rows(group, "select bddbh, rtrim(gddm), bdlx, rtrim(bdhnr) from FA_Bdd where gsdm = '" +
-                              std::string(m.code) + "' order by bddbh"),
-              Rows(Database(m.set), "select bddbh, rtrim(gddm), bdlx, rtrim(bdhnr) from FA_Bdd order by bddbh"));
+    EXPECT_EQ(CompanyBooks(m, true), CompanyBooks(m, false));
 }
 
 // The server killed by its PID while the head office's import of January runs: started again,
-// each company holds its cards whole from the file or none, never a part; the client tells the
-// server is gone, and ends as its user closes it.
+// each company holds its cards, months and changes whole from the file or none, never a part;
+// the client tells the server is gone, and ends as its user closes it.
 void AGroupYear::KillDuringTheImport() {
-    const auto before = GroupBooks();
     auto desk = programs_.Start(programs_.AssetDesk(),
                                 DeskSteps(GroupSet, GroupName, ImportSteps(), Admin, AdminPassword));
     ASSERT_TRUE(desk->WaitForError("note: importing 1", std::chrono::seconds(60))) << desk->Err();
@@ -368,10 +363,10 @@ void AGroupYear::KillDuringTheImport() {
     ASSERT_FALSE(HasFatalFailure());
     for (const TMember& m : Members) {
         SCOPED_TRACE(m.name);
-        const auto cards = Rows(Database(GroupSet), "select rtrim(gsdm), rtrim(gddm), yz, ljzj, ysh from FA_Kp "
-                                                    "where gsdm = '" + std::string(m.code) + "' order by gddm");
-        std::printf("%s: %zu cards after the kill\n", m.name, cards.size());
-        EXPECT_THAT(cards, AnyOf(::testing::IsEmpty(), MemberCards(m))) << "whole or none";
+        const auto books = CompanyBooks(m, true);
+        std::printf("%s: %zu cards after the kill\n", m.name, books.front().size());
+        const std::vector<std::vector<std::string>> none(books.size());
+        EXPECT_THAT(books, AnyOf(none, CompanyBooks(m, false))) << "whole or none";
     }
     ExpectToldTheServerGone(told);
 }
