@@ -46,8 +46,8 @@ constexpr TOriginalCard WestCards[] = {{"01", "厂房", 900000, 72000, 2, "03"},
 constexpr TNewCard EastLathe = {"02", "02003", "数控车床", 240000, "03"};
 const TMember Members[] = {{"01", "东方机械厂", "0002", EastCards, &EastLathe},
                            {"02", "西山电子厂", "0003", WestCards, nullptr}};
-// The asset is bought in the head office's month, the quarter's last: the group's reports of
-// changes look at the months since its own start.
+// The asset is bought in the quarter's last month, on which the group's reports of changes
+// open.
 constexpr int BoughtIn = 3;
 constexpr const char* GroupSet = "0001";
 constexpr const char* GroupName = "集团账套";
@@ -114,6 +114,7 @@ protected:
     void CloseTheMonth(const TMember& m, int month);
     void SendTheMonths(const TMember& m);
     void RegisterTheCompanies();
+    void CloseTheHeadOfficesMonths();
     std::string ImportSteps();
     void ExpectTheCompanyTaken(const TMember& m);
     void KillDuringTheImport();
@@ -153,9 +154,8 @@ protected:
     }
 };
 
-// setkeeper makes the group's summary set, whose fixed assets start in March so that its head
-// office looks at the quarter's last month, and a basic set for each member company with fixed
-// assets from January.
+// setkeeper makes the group's summary set and a basic set for each member company, all with
+// fixed assets from January.
 void AGroupYear::MakeTheSets() {
     const auto init = testsupport::RunProgram(
         {programs_.Isql(), "-S", programs_.DataFolder(), "--init", "--password", SaPassword},
@@ -165,7 +165,7 @@ void AGroupYear::MakeTheSets() {
                         "  set EditPassword " + std::string(SaPassword) + "\n"
                         "  click BitBtnOK\n" +
                         testsupport::NewSetSteps(GroupName, AdminPassword, GroupSet,
-                                                 Year() + "0301", true);
+                                                 FirstMonth(), true);
     for (const TMember& m : Members)
         steps += testsupport::NewSetSteps(m.name, AdminPassword, m.set, FirstMonth());
     const auto keeper = programs_.Run(programs_.Setkeeper(), steps + "idle\n  quit\n");
@@ -176,7 +176,7 @@ void AGroupYear::MakeTheSets() {
                 ::testing::ElementsAre(std::string(GroupSet) + "\t" + GroupName + "\tzw0001",
                                        "0002\t东方机械厂\tzw0002", "0003\t西山电子厂\tzw0003"));
     EXPECT_EQ(Scalar(Database(GroupSet), "select ztlb from GL_Ztcs"), "S") << "the group's kind";
-    EXPECT_EQ(Day(GroupSet), Year() + "0301");
+    EXPECT_EQ(Day(GroupSet), FirstMonth());
     for (const TMember& m : Members) {
         SCOPED_TRACE(m.name);
         EXPECT_EQ(Scalar(Database(m.set), "select ztlb from GL_Ztcs"), "0");
@@ -328,6 +328,25 @@ void AGroupYear::RegisterTheCompanies() {
                 ::testing::ElementsAre("01\t东方机械厂\t东方机械厂", "02\t西山电子厂\t西山电子厂"));
 }
 
+// The head office's own books hold no card: it closes January and February in the group's
+// close, which moves its month on at once, to stand in the quarter's last month with its
+// members.
+void AGroupYear::CloseTheHeadOfficesMonths() {
+    for (int month = 1; month <= 2; ++month) {
+        SCOPED_TRACE("month " + std::to_string(month));
+        const auto desk = HeadOffice("idle\n  menu 功能/计算结账/月末结账\nform FormClose_off\n"
+                                     "  click BitBtnNext\n"
+                                     "  grab " + Shot("group-head-close-" + std::to_string(month)) + "\n"
+                                     "  click BitBtnFinish\n");
+        ASSERT_EQ(desk.status, 0) << desk.err;
+        EXPECT_THAT(Messages(desk.err), ::testing::IsEmpty()) << desk.err;
+        char next[16];
+        std::snprintf(next, sizeof next, "%s%02d01", Year().c_str(), month + 1);
+        EXPECT_EQ(Day(GroupSet), next);
+    }
+    EXPECT_EQ(Scalar(Database(GroupSet), "select count(*) from FA_Kp"), "0");
+}
+
 // The head office takes the companies' months in from the group import page, all the data
 // of each month from January to March.
 std::string AGroupYear::ImportSteps() {
@@ -435,26 +454,35 @@ void AGroupYear::OpenEveryGroupReport() {
     EXPECT_EQ(GroupBooks(), books) << "the reports write nothing";
 
     // The figures each printout should hold, worked out from the cards the clerks typed: each
-    // company's value, its March and its depreciation to date; the group's total.
+    // company's value, its March and its depreciation to date, and the group's total; each
+    // category's value at the year's opening, bought and at March's end, its depreciation at
+    // the opening and of the quarter.
     const auto money = [](double v) { return base::FormatFloat("#,##0.00", v); };
     std::vector<std::string> summaryFigures = {"汇总统计表"};
     double value = 0, march = 0, depreciated = 0;
-    std::vector<std::string> yearlyFigures = {"类别年度统计表"};
-    double byCategory[2] = {0, 0};
+    struct TCategoryYear {
+        double opening = 0, bought = 0, depreciatedAtOpening = 0, quarter = 0;
+    } categories[2];
+    const auto category = [&categories](const char* code) -> TCategoryYear& {
+        return categories[std::string(code) == "01" ? 0 : 1];
+    };
     for (const TMember& m : Members) {
         double companyValue = 0, companyMonth = 0, companyDepreciated = 0;
         for (const TOriginalCard& card : m.cards) {
             companyValue += card.value;
             companyMonth += MonthOf(card);
             companyDepreciated += card.depreciated + 3 * MonthOf(card);
-            byCategory[std::string(card.category) == "01" ? 0 : 1] += card.value;
+            category(card.category).opening += card.value;
+            category(card.category).depreciatedAtOpening += card.depreciated;
+            category(card.category).quarter += 3 * MonthOf(card);
         }
         if (m.bought) {
             // Depreciated from the month after it came.
             companyValue += m.bought->value;
             companyMonth += BoughtIn < 3 ? MonthOf(*m.bought) : 0;
             companyDepreciated += (3 - BoughtIn) * MonthOf(*m.bought);
-            byCategory[std::string(m.bought->category) == "01" ? 0 : 1] += m.bought->value;
+            category(m.bought->category).bought += m.bought->value;
+            category(m.bought->category).quarter += (3 - BoughtIn) * MonthOf(*m.bought);
         }
         summaryFigures.insert(summaryFigures.end(),
                               {m.name, money(companyValue), money(companyMonth),
@@ -465,7 +493,13 @@ void AGroupYear::OpenEveryGroupReport() {
     }
     summaryFigures.insert(summaryFigures.end(),
                           {money(value), money(march), money(depreciated), money(value - depreciated)});
-    yearlyFigures.insert(yearlyFigures.end(), {money(byCategory[0]), money(byCategory[1]), money(value)});
+    std::vector<std::string> yearlyFigures = {"类别年度统计表", money(value)};
+    for (const TCategoryYear& c : categories) {
+        yearlyFigures.insert(yearlyFigures.end(),
+                             {money(c.opening), money(c.opening + c.bought), money(c.depreciatedAtOpening),
+                              money(c.quarter)});
+        if (c.bought != 0) yearlyFigures.push_back(money(c.bought));
+    }
     for (const auto& [pdf, figures] : {std::pair{summary, summaryFigures}, std::pair{yearly, yearlyFigures}}) {
         SCOPED_TRACE(pdf);
         const auto text = testsupport::RunProgram({Tool("pdftotext"), "-layout", pdf, "-"}, programs_.Folder());
@@ -486,6 +520,8 @@ TEST_F(AGroupYear, TwoCompaniesQuarterIsTakenInAndReportedByTheHeadOffice) {
         ASSERT_FALSE(HasFatalFailure());
     }
     RegisterTheCompanies();
+    ASSERT_FALSE(HasFatalFailure());
+    CloseTheHeadOfficesMonths();
     ASSERT_FALSE(HasFatalFailure());
     KillDuringTheImport();
     ASSERT_FALSE(HasFatalFailure());
