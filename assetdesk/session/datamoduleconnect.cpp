@@ -1,6 +1,7 @@
 #include "assetdesk/session/datamoduleconnect.h"
 
 #include "assetdesk/session/sysoptions.h"
+#include "common/session/linkfailure.h"
 #include "platform/base/exceptions.h"
 
 namespace assetdesk {
@@ -22,6 +23,11 @@ TDataModuleConnect::~TDataModuleConnect() {
 TDataModuleConnect& TDataModuleConnect::Instance() {
     if (!instance) throw base::EInvalidOperation("the connection module has not been created");
     return *instance;
+}
+
+std::string RequestFailureText(const std::exception& e, const std::string& otherwise) {
+    return common::IsLinkFailure(e) ? common::FailureText(e, TDataModuleConnect::Instance().Place())
+                                    : otherwise;
 }
 
 }  // namespace assetdesk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+#include <string>
+
 #include "common/session/clientconnection.h"
 
 namespace assetdesk {
@@ -14,5 +17,9 @@ public:
     static TDataModuleConnect& Instance();
     ~TDataModuleConnect();
 };
+
+// What a failed request tells the operator: a lost link in the user's words, naming the
+// server's place; any other failure as `otherwise`.
+std::string RequestFailureText(const std::exception& e, const std::string& otherwise);
 
 }  // namespace assetdesk

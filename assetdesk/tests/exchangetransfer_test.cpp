@@ -13,6 +13,7 @@
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
+#include "platform/multitier/socket.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 #include "testsupport/tempfolder.h"
 
@@ -279,6 +280,28 @@ TEST_F(ExchangeTransfer, AGroupFileReplacesTheMembersRowsOfItsPeriod) {
     EXPECT_EQ(count("FA_Bdd where gsdm='002' and bddbh=901"), "1");
     EXPECT_EQ(count("FA_Kpjg where gdyn='0'"), "0");
     EXPECT_EQ(set.Snapshot().at("FA_KP"), own.at("FA_KP"));
+}
+
+// A link whose server is gone: each call finds nobody listening.
+class GoneServer : public data::TCustomRemoteServer {
+public:
+    data::IAppServer& GetAppServer() override {
+        throw multitier::ESocketError("Cannot connect to 127.0.0.1:1");
+    }
+};
+
+// A file checked while the server is gone raises the lost link, not a fault of the file, so
+// that the client tells the operator the server is unreachable.
+TEST_F(ExchangeTransfer, AFileCheckedWithTheServerGoneRaisesTheLostLink) {
+    AssetSet set;
+    set.Seed();
+    WriteQvdGroupFile(set.session, TQvdGroupKind::All, 3, Path("SYZL200103.qvd"));
+    WriteQvdTableFile(set.session, "FA_KP", Path("FA_KP.qvd"), false);
+    GoneServer gone;
+    TTransferSession session = set.session;
+    session.Connection = &gone;
+    EXPECT_THROW(CheckQvdGroupFile(session, Path("SYZL200103.qvd")), multitier::ESocketError);
+    EXPECT_THROW(CheckQvdTableFile(session, Path("FA_KP.qvd")), multitier::ESocketError);
 }
 
 TEST_F(ExchangeTransfer, CardItemColumnsOfGdAndDigitsAreAddedOrAltered) {

@@ -18,6 +18,7 @@
 #include "assetdesk/tests/reportwindowhelpers.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
+#include "common/session/linkfailure.h"
 #include "common/systemerror.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/comboedit.h"
@@ -269,6 +270,45 @@ TEST_F(GroupWindows, TheCategoryStatisticsTakeTheLowerCategoriesOnTheNextRefresh
     report->SpeedItemRefresh->Click();
     EXPECT_EQ(Column(*report->StringGrid, "Colyz"),
               (std::vector<std::string>{"300000", "50000", "100000", "150000", "300000"}));
+    report->Close();
+}
+
+// A server that went away under a group report is told as the main window tells a lost link,
+// never as a failed count or a database error: under the dialog's count, under the window's
+// lists and figures once the dialog is through, and under the window's refresh.
+TEST_F(GroupWindows, AServerGoneUnderAGroupReportIsToldAsALostLink) {
+    const auto expectToldAsLost = [this] {
+        EXPECT_THAT(Texts(), Contains(::testing::AnyOf(common::LinkLostText,
+                                                       common::ServerUnreachableText(
+                                                           "127.0.0.1:" + std::to_string(Port())))));
+        for (const std::string& text : Texts()) {
+            EXPECT_THAT(text, ::testing::Not(HasSubstr("打开数据库失败")));
+            EXPECT_THAT(text, ::testing::Not(HasSubstr("后台数据库出错")));
+        }
+    };
+    for (const bool afterOk : {false, true}) {
+        SCOPED_TRACE(afterOk ? "after the dialog's OK" : "under the dialog's count");
+        server_.Restart();
+        TMainForm& main = Login();
+        dialogs_.OnModal("FormJtgsLBhzTjbTj", [this, afterOk](vcl::TCustomForm& form) {
+            if (!afterOk) server_.Stop();
+            dynamic_cast<TFormJtgsLBhzTjbTj&>(form).BitBtnOk->Click();
+            if (afterOk) server_.Stop();
+        });
+        main.MenuItem("Njtlbtj").Click();
+        EXPECT_EQ(Window(main, "FormJtgsLBhzTjb") != nullptr, afterOk);
+        expectToldAsLost();
+        if (auto* report = Window(main, "FormJtgsLBhzTjb")) report->Close();
+    }
+
+    server_.Restart();
+    TMainForm& main = Login();
+    main.MenuItem("N47").Click();
+    auto* report = Window<TFormReportBase>(main, "FormJTGSLBZJ_Y");
+    ASSERT_NE(report, nullptr);
+    server_.Stop();
+    report->SpeedItemRefresh->Click();
+    expectToldAsLost();
     report->Close();
 }
 

@@ -6,8 +6,10 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/strings_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -540,4 +542,20 @@ void TNotebook::SetActivePage(const std::string& name) {
     if (index >= 0) SetPageIndex(index);
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "select": the radio group's item of that caption picked as a click on its button.
+const bool selectsRadioItems = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
+    auto* group = dynamic_cast<TRadioGroup*>(&target);
+    if (!group) return false;
+    const int index = group->Items().IndexOf(text);
+    if (index < 0) throw base::EConvertError("no item " + text);
+    group->SimulateSelect(index);
+    return true;
+});
+
+}  // namespace
 }  // namespace vcl

@@ -36,9 +36,10 @@ namespace vcl {
 //   type TEXT          types TEXT into the focused control, key by key
 //   key KEY            presses a key ("Enter", "F2", "Ctrl+S", "Down") in the focused control,
 //                      or in CONTROL when the line names one: key KEY CONTROL
-//   select CONTROL TEXT  picks the entry TEXT of a combo box, list box or list view, the tree node
-//                      whose text is TEXT or begins with it, or the date yyyymmdd of a date
-//                      picker, as a click on it does; CONTROL "." is the focused control
+//   select CONTROL TEXT  picks the entry TEXT of a combo box, list box, list view or radio
+//                      group, the tree node whose text is TEXT or begins with it, or the date
+//                      yyyymmdd of a date picker, as a click on it does; CONTROL "." is the
+//                      focused control
 //   cell GRID COL ROW TEXT  types TEXT into the cell of a grid through its editor, as a user
 //                      who moves there, types and leaves the cell
 //   answer RESULT      the next message box is answered with yes, no, ok or cancel (offscreen)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,16 +45,12 @@ std::vector<std::string> BothCycles::Messages(const std::string& err) {
     return messages;
 }
 
-// The fixed assets start on the first day of the general ledger's year, this year, so that
-// the months the scenario walks have their ledger periods whatever the day it runs on.
-namespace {
 std::string FirstMonth() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return std::to_string(local.tm_year + 1900) + "0101";
 }
-}  // namespace
 
 // setkeeper makes the general ledger's set with fixed assets and payroll on it.
 void BothCycles::MakeBooks(const std::string& moreSteps) {
@@ -80,10 +77,11 @@ void BothCycles::MakeBooks(const std::string& moreSteps) {
 
 // The application server connects with a login of its own that owns the system database and
 // the set's, never as sa, and speaks TLS with its certificate.
-void BothCycles::ServeTheBooks() {
+void BothCycles::ServeTheBooks(const std::vector<std::string>& sets) {
     Sa("master", "exec sp_addlogin '" + std::string(ServerLogin) + "', '" + ServerPassword +
                      "', 'TavoSys'");
-    for (const char* database : {"TavoSys", "zw0001"})
+    Sa("TavoSys", "exec sp_changedbowner '" + std::string(ServerLogin) + "'");
+    for (const std::string& database : sets)
         Sa(database, "exec sp_changedbowner '" + std::string(ServerLogin) + "'");
     programs_.ChooseServerPort();
     StartServer(true);
@@ -92,24 +90,31 @@ void BothCycles::ServeTheBooks() {
 
 // The administrator's first login points the client at the server and trusts its certificate,
 // then the operator manager makes the clerk in the administrators' group.
+std::string ServerSelectSteps(const std::string& place) {
+    return "form FormServerSelect\n"
+           "  set EditAddress " + place + "\n"
+           "  answer yes\n"
+           "  click ButtonConnect\n"
+           "  click ButtonOK\n";
+}
+
+std::string ClerkSteps() {
+    return "idle\n"
+           "  grab " + Shot("main") + "\n"
+           "  menu 系统/操作员管理\n"
+           "window FormCZYGL\n"
+           "  select TreeViewCZY 系统管理\n"
+           "  click BitBtnAdd\n"
+           "  set EditName " + std::string(Clerk) + "\n"
+           "  set EditPassword " + ClerkPassword + "\n"
+           "  set EditRePassword " + ClerkPassword + "\n"
+           "  click BitBtnOk\n"
+           "  grab " + Shot("operators") + "\n";
+}
+
 void BothCycles::MakeTheClerk() {
-    const auto desk = AssetDesk("form FormServerSelect\n"
-                                "  set EditAddress " + programs_.Place() + "\n"
-                                "  answer yes\n"
-                                "  click ButtonConnect\n"
-                                "  click ButtonOK\n"
-                                "idle\n"
-                                "  grab " + Shot("main") + "\n"
-                                "  menu 系统/操作员管理\n"
-                                "window FormCZYGL\n"
-                                "  select TreeViewCZY 系统管理\n"
-                                "  click BitBtnAdd\n"
-                                "  set EditName " + std::string(Clerk) + "\n"
-                                "  set EditPassword " + ClerkPassword + "\n"
-                                "  set EditRePassword " + ClerkPassword + "\n"
-                                "  click BitBtnOk\n"
-                                "  grab " + Shot("operators") + "\n",
-                                "系统管理员", AdminPassword, true);
+    const auto desk = AssetDesk(ServerSelectSteps(programs_.Place()) + ClerkSteps(), "系统管理员",
+                                AdminPassword, true);
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(desk.err, HasSubstr("message: 已经正常连接。"));
     EXPECT_THAT(Rows("zw0001", "select rtrim(name) from GL_Czy where name = '" +
@@ -117,7 +122,7 @@ void BothCycles::MakeTheClerk() {
                 ::testing::ElementsAre(Clerk));
 }
 
-void BothCycles::KeepCodeTables() {
+std::string CodeTableSteps() {
     std::string steps = "idle\n  menu 功能/基础信息设置/部门设置\nwindow FormJLBM\n";
     for (const TDepartment& d : Departments)
         steps += "  click NAddDept\n"
@@ -152,7 +157,11 @@ void BothCycles::KeepCodeTables() {
              "  set EditGDKM 161\n  set EditZJKM 165\n"
              "  click CheckBoxYXJZ\n"
              "  click BitBtnOk\n";
-    const auto desk = AssetDesk(steps);
+    return steps;
+}
+
+void BothCycles::KeepCodeTables() {
+    const auto desk = AssetDesk(CodeTableSteps());
     ASSERT_EQ(desk.status, 0) << desk.err;
     // The one message: the set's preset voucher type is not among the general ledger's.
     EXPECT_THAT(Messages(desk.err),
@@ -202,21 +211,25 @@ std::string CardSteps(const TOriginalCard& card, const std::string& code,
     return steps;
 }
 
-void BothCycles::EnterOriginalCards() {
-    const std::string today = Scalar("zw0001", "select rq from FA_rq");
+std::string OriginalCardEntrySteps(std::span<const TOriginalCard> cards,
+                                   const std::string& businessDate) {
     std::string steps = "idle\n  menu 功能/卡片/原始资产卡片录入\nwindow Form_KPinput\n";
     std::string pickers;
     std::string category;
     int number = 0;
-    for (const TOriginalCard& card : OriginalCards) {
+    for (const TOriginalCard& card : cards) {
         number = card.category != category ? 1 : number + 1;
         char code[16];
         std::snprintf(code, sizeof code, "%s%03d", card.category, number);
-        steps += CardSteps(card, code, today, card.category != category, pickers);
+        steps += CardSteps(card, code, businessDate, card.category != category, pickers);
         category = card.category;
     }
-    steps += "  grab " + Shot("card") + "\n";
-    const auto desk = AssetDesk(steps + pickers);
+    return steps + "  grab " + Shot("card") + "\n" + pickers;
+}
+
+void BothCycles::EnterOriginalCards() {
+    const std::string today = Scalar("zw0001", "select rq from FA_rq");
+    const auto desk = AssetDesk(OriginalCardEntrySteps(OriginalCards, today));
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(desk.err, Not(HasSubstr("message:")));
     EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
@@ -232,10 +245,10 @@ void BothCycles::EnterOriginalCards() {
 
 // The administrator audits the clerk's cards one by one in the entry window: whoever entered
 // a card may not audit it.
-void BothCycles::AuditTheCards() {
+std::string CardAuditSteps(std::span<const TOriginalCard> cards) {
     std::string steps = "idle\n  menu 功能/卡片/原始资产卡片录入\nwindow Form_KPinput\n";
     std::string category;
-    for (const TOriginalCard& card : OriginalCards) {
+    for (const TOriginalCard& card : cards) {
         if (card.category != category)
             steps += "  select DBTree1 " + std::string(card.category) + "\n  click Speed_first\n";
         else
@@ -243,7 +256,11 @@ void BothCycles::AuditTheCards() {
         steps += "  click speed_SH\n";
         category = card.category;
     }
-    const auto desk = AssetDesk(steps, "系统管理员", AdminPassword);
+    return steps;
+}
+
+void BothCycles::AuditTheCards() {
+    const auto desk = AssetDesk(CardAuditSteps(OriginalCards), "系统管理员", AdminPassword);
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(desk.err, Not(HasSubstr("message:")));
     EXPECT_EQ(Scalar("zw0001", "select count(*) from FA_Kp where ysh = '1' and shr = '系统管理员'"),

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,7 +190,8 @@ protected:
     // Set 0001 with the preset accounts, fixed assets and payroll; then whatever further steps
     // of setkeeper's main window are given.
     void MakeBooks(const std::string& moreSteps = {});
-    void ServeTheBooks();
+    // The server's own login owns the system database and the sets' databases.
+    void ServeTheBooks(const std::vector<std::string>& sets = {"zw0001"});
     void MakeTheClerk();
     void KeepCodeTables();
     void EnterOriginalCards();
@@ -239,6 +241,10 @@ protected:
     std::vector<std::vector<std::string>> booksBeforeClose_, booksAfterClose_;
 };
 
+// The fixed assets start on the first day of the general ledger's year, this year, so that
+// the months a road walks have their ledger periods whatever the day it runs on (yyyymmdd).
+std::string FirstMonth();
+
 // Where a picture of the run goes; its name is printed for whoever looks.
 std::string Shot(const std::string& name);
 // A tool of the poppler utilities, found on the PATH as a shell would.
@@ -253,10 +259,26 @@ TPay PayOfRun(TEmployee employee, int run);
 std::string CardSteps(const TOriginalCard& card, const std::string& code,
                       const std::string& businessDate, bool firstOfCategory,
                       std::string& pickerBlocks);
+// A client's first login points it at the server at `place` and trusts its certificate.
+std::string ServerSelectSteps(const std::string& place);
+// The administrator makes the clerk in the administrators' group in the operator manager.
+std::string ClerkSteps();
+// The cards typed one after another into the card entry window, numbered within their
+// category from 001 (02001, 02002, ...); the pickers' blocks follow the window's steps.
+std::string OriginalCardEntrySteps(std::span<const TOriginalCard> cards,
+                                   const std::string& businessDate);
+// The administrator audits the cards in the entry window, category by category in their order.
+std::string CardAuditSteps(std::span<const TOriginalCard> cards);
+// The clerk's code tables: the departments and their depreciation accounts, the two asset
+// categories and the set's posting accounts and voucher type.
+std::string CodeTableSteps();
 // The month's depreciation run and the voucher of its allocation, from the main menu.
 std::string RunSteps(const std::string& name);
 // The month-end close: the depreciation's check declined, the reconciliation looked at.
 std::string CloseSteps(const std::string& name);
+// The vouchers of the month's audited changes, all of them chosen in the change register's
+// tab of audited changes without a voucher, and looked at in the voucher editor.
+std::string ChangeVoucherSteps();
 // The steps of one new card typed into the additions window.
 std::string AdditionSteps(const TNewCard& card, const std::string& businessDate,
                           std::string& pickerBlocks);

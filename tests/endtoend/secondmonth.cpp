@@ -174,6 +174,21 @@ void BothCycles::AuditTheChanges() {
     EXPECT_EQ(Rows("zw0001", ChangeColumns), changes);
 }
 
+std::string ChangeVoucherSteps() {
+    return "idle\n  menu 功能/卡片/卡片变动登记簿\nwindow FormDJBNew\n"
+           "  grab " + Shot("month2-change-register") + "\n"
+           "  select PageControl_BDBdata 已审核_待制凭证\n"
+           "  click Speed_BDBPZ\n"
+           "form FormFAMadePZ\n"
+           "  click SpeedButton_AlltoSel\n"
+           "  grab " + Shot("month2-change-voucher-lines") + "\n"
+           "  click ButtonOK\n"
+           "  click ButtonExit\n"
+           "form FormPZ\n"
+           "  grab " + Shot("month2-change-voucher") + "\n"
+           "  click SpeedItemExit\n";
+}
+
 // The clerk compiles the vouchers of the audited changes in the change register of the
 // compilation workbench: the new assets and the value increase in one voucher, looked at in
 // the voucher editor. The department transfer and the usage change take none.
@@ -181,18 +196,7 @@ void BothCycles::CompileTheChangeVouchers() {
     const auto cardsBefore = Rows("zw0001", CardColumns);
     const auto changesBefore = Rows("zw0001", ChangeColumns);
     const std::string vouchersBefore = Scalar("zw0001", "select count(*) from GL_Pzml");
-    const auto desk = AssetDesk("idle\n  menu 功能/卡片/卡片变动登记簿\nwindow FormDJBNew\n"
-                                "  grab " + Shot("month2-change-register") + "\n"
-                                "  select PageControl_BDBdata 已审核_待制凭证\n"
-                                "  click Speed_BDBPZ\n"
-                                "form FormFAMadePZ\n"
-                                "  click SpeedButton_AlltoSel\n"
-                                "  grab " + Shot("month2-change-voucher-lines") + "\n"
-                                "  click ButtonOK\n"
-                                "  click ButtonExit\n"
-                                "form FormPZ\n"
-                                "  grab " + Shot("month2-change-voucher") + "\n"
-                                "  click SpeedItemExit\n");
+    const auto desk = AssetDesk(ChangeVoucherSteps());
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
     // The lines without an account make it an erroneous voucher, and the clerk is told.

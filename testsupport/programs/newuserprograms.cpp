@@ -66,10 +66,12 @@ ProgramOutcome NewUserPrograms::Sql(const std::string& login, const std::string&
 }
 
 std::string NewSetSteps(const std::string& setName, const std::string& adminPassword,
-                        const std::string& number, const std::string& fixedAssetStart) {
+                        const std::string& number, const std::string& fixedAssetStart,
+                        bool summary) {
     return "idle\n"
            "  click NNewZW\n"
-           "form FormJZT\n"
+           "form FormJZT\n" +
+           std::string(summary ? "  select RadioGroupKind 汇总账套(集团/汇总版)\n" : "") +
            "  click BitBtnNext\n"
            "  set EditNumber " + number + "\n"
            "  set EditName " + setName + "\n"
@@ -92,12 +94,13 @@ std::string NewSetSteps(const std::string& setName, const std::string& adminPass
            "form FormFA_JZt\n"
            "  click BitBtnNext\n" +
            (fixedAssetStart.empty() ? "" : "  select DateTimePickerStart " + fixedAssetStart + "\n") +
-           "  click BitBtnFinish\n"
-           "idle\n"
-           "  click NNewGZ\n"
-           "form FormGZ_JZt\n"
-           "  click BitBtnNext\n"
-           "  click BitBtnFinish\n";
+           "  click BitBtnFinish\n" +
+           (summary ? ""
+                    : "idle\n"
+                      "  click NNewGZ\n"
+                      "form FormGZ_JZt\n"
+                      "  click BitBtnNext\n"
+                      "  click BitBtnFinish\n");
 }
 
 std::string ModuleWizardSteps(const ModuleWizard& wizard, const std::string& shot) {

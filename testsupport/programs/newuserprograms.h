@@ -66,10 +66,11 @@ private:
 // The steps at setkeeper's main window (after its login) that make an account set with the
 // general ledger's preset accounts through the new-set wizard, the set's administrator's
 // password `adminPassword`, then fixed assets and payroll on it with their wizards' defaults;
-// the fixed assets start on `fixedAssetStart` (yyyymmdd) when one is given, else today.
+// the fixed assets start on `fixedAssetStart` (yyyymmdd) when one is given, else today. A
+// summary set (the group's kind) gets fixed assets alone.
 std::string NewSetSteps(const std::string& setName, const std::string& adminPassword,
                         const std::string& number = "0001",
-                        const std::string& fixedAssetStart = {});
+                        const std::string& fixedAssetStart = {}, bool summary = false);
 
 // The wizard of one of the other clients' modules, opened from setkeeper's new-set menu on the
 // chosen set: its menu item and form, whether it has a second page, the steps on its first page,

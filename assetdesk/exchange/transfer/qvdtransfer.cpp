@@ -5,6 +5,7 @@
 #include "assetdesk/exchange/format/qvdwriter.h"
 #include "common/exchange/qvdrows.h"
 #include "common/session/datamodulepubvexo.h"
+#include "common/session/linkfailure.h"
 #include "common/session/statementtransaction.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
@@ -124,7 +125,9 @@ std::optional<std::vector<std::string>> TableColumns(const TTransferSession& ses
     data::TClientDataSet rows;
     try {
         Select(session, rows, "select * from " + table + " where 1=2");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A server that is gone says nothing of the table: the lost link is told as such.
+        if (common::IsLinkFailure(e)) throw;
         return std::nullopt;
     }
     std::vector<std::string> columns;

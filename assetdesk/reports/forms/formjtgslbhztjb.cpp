@@ -47,8 +47,8 @@ TFormJtgsLBhzTjb::TFormJtgsLBhzTjb(vcl::TComponent* owner)
     try {
         TSessionCards cards;
         companies_ = CompanyNames(LoadGroupCompanies(cards.Database()));
-    } catch (const base::EDatabaseError&) {
-        vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
+    } catch (const base::EDatabaseError& e) {
+        vcl::MessageDlg(RequestFailureText(e, "打开数据库失败！"), vcl::mtError, {vcl::mbOK});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "assetdesk/reports/rows/groupdata.h"
 #include "assetdesk/reports/rows/groupstatistics.h"
+#include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sessioncards.h"
 #include "platform/base/exceptions.h"
@@ -18,8 +19,8 @@ void FillGroupCategoryList(vcl::TComboBox& box, std::vector<TCodeName>* categori
             LoadCodeList(cards.Database(), GroupCodeListSql("FA_GDLB", "lbdm", "lbmc"));
         for (const TCodeName& c : list) box.Items().Add(c.code + " " + c.name);
         if (categories) *categories = list;
-    } catch (const base::EDatabaseError&) {
-        vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
+    } catch (const base::EDatabaseError& e) {
+        vcl::MessageDlg(RequestFailureText(e, "打开数据库失败！"), vcl::mtError, {vcl::mbOK});
         box.SetItemIndex(-1);
         return;
     }

@@ -20,6 +20,7 @@
 #include "common/controls/thstringgrid.h"
 #include "common/print/engine/formprint.h"
 #include "common/print/exports/expandprint2.h"
+#include "common/session/linkfailure.h"
 #include "common/waitbox.h"
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
@@ -463,8 +464,10 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
         vcl::MessageDlg(NoDatabaseText, vcl::mtWarning, {vcl::mbYes});
         vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
         return false;
-    } catch (const base::EDatabaseError&) {
+    } catch (const base::EDatabaseError& failure) {
         common::HideWaitBox();
+        // A server that went away is told by the main window as such.
+        if (common::IsLinkFailure(failure)) throw;
         vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});
         return false;
     } catch (const base::EConvertError&) {

@@ -5,6 +5,7 @@
 #include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/session/linkfailure.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
@@ -109,6 +110,8 @@ void TFormReportTj::BitBtnOkClick() {
         const TQueryRows q = cards.Database().Select(CountSql());
         count = q.Empty() || q.rows[0][0].IsNull() ? 0 : static_cast<int>(q.rows[0][0].AsFloat());
     } catch (const base::EDatabaseError& failure) {
+        // A server that went away is told by the main window as such, not as a failed count.
+        if (common::IsLinkFailure(failure)) throw;
         vcl::MessageDlg(CountFailedMessage(failure.what()), vcl::mtError, {vcl::mbOK});
         return;
     }

@@ -167,11 +167,12 @@ TEST(UiScript, AnswersFileDialogsWithItsFileStepsAndCancelsTheRest) {
 
 // "select" on tabbed pages clicks the tab of the caption, access key or not: the choice asks
 // OnChanging and fires OnChange as a user's click does; a caption no tab has ends the run.
-TEST(UiScript, PicksATabByItsCaption) {
+TEST(UiScript, PicksATabAndARadioGroupsItemByTheirCaptions) {
     testsupport::TempFolder folder;
     const std::string file = folder.Path() + "/steps.txt";
     std::ofstream(file) << "form FormTabs\n"
                            "  select Pages 文件格式设置\n"
+                           "  select Kind 汇总账套\n"
                            "  click ButtonOK\n";
     const auto savedModal = Application->ModalResponder;
     const auto savedMessage = Application->MessageResponder;
@@ -189,6 +190,14 @@ TEST(UiScript, PicksATabByItsCaption) {
     }
     int changes = 0;
     pages->OnChange = [&](TObject*) { ++changes; };
+    auto* kind = new TRadioGroup(&form);
+    kind->SetName("Kind");
+    kind->SetParent(&form);
+    kind->Items().Add("基础账套");
+    kind->Items().Add("汇总账套");
+    kind->SetItemIndex(0);
+    int clicks = 0;
+    kind->OnClick = [&](TObject*) { ++clicks; };
     auto* ok = new TButton(&form);
     ok->SetName("ButtonOK");
     ok->SetParent(&form);
@@ -196,6 +205,8 @@ TEST(UiScript, PicksATabByItsCaption) {
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(pages->ActivePageIndex(), 1);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(kind->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
 
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
