@@ -229,12 +229,19 @@ TEST_F(CompanyRecords, CodesFollowTheRuleAndNamesDifferAmongSiblings) {
             saved = edit.Save();
             edit.CancelClick();
         });
-        dialogs_.Answer(vcl::mrNo);
+        if (c.Refusal) {
+            // The refusal, then the question on cancelling the unsaved entry.
+            dialogs_.Answer(vcl::mrOk);
+            dialogs_.Answer(vcl::mrNo);
+        }
         list->AddClick();
         EXPECT_EQ(saved, c.Refusal == nullptr) << c.Code;
         if (c.Refusal) {
-            ASSERT_FALSE(dialogs_.Messages().empty()) << c.Code;
+            ASSERT_EQ(dialogs_.Messages().size(), 2u) << c.Code;
             EXPECT_EQ(dialogs_.Messages().front().Text, c.Refusal);
+            EXPECT_EQ(dialogs_.Messages().back().Text, "当前数据信息已被修改，确定存盘吗？");
+        } else {
+            EXPECT_TRUE(dialogs_.Messages().empty()) << c.Code;
         }
     }
     EXPECT_EQ(Scalar("select count(*) from PUBGSZL"), "4");
