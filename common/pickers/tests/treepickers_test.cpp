@@ -133,8 +133,8 @@ TEST_F(TreePickers, PeopleHangUnderTheirDepartmentsByName) {
                                    "  财务科|", " 生产部|", "  一车间|", "  002 李四"));
     EXPECT_EQ(dialogs_.Beeps(), 1);
 
-    // No department: told, and no dialog.
-    EXPECT_EQ(PickPerson([](TFormTreeSelectRYDW&) {}, "bmdm='99'"), "");
+    // No department: told, and no dialog (an unscripted modal would fail the test).
+    EXPECT_EQ(TFormTreeSelectRYDW::SelectPersonOrUnit(scope_, "slRY", "bmdm='99'", {}, ""), "");
     EXPECT_THAT(Texts(), ElementsAre("没有部门信息!"));
 }
 
