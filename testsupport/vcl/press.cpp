@@ -20,4 +20,10 @@ void Press(vcl::TMenuItem* command) {
     command->Click();
 }
 
+void Press(vcl::TSpeedItem* command) {
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->Visible()) << command->Name() << " is hidden";
+    Press(command->Button());
+}
+
 }  // namespace testsupport
