@@ -150,8 +150,7 @@ TEST_F(CompanyRecords, AddEditFreezeAndDeleteEmptiesEveryTableInOneStep) {
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "指定公司001002 一分厂已经冻结，修改之前必须先解冻。");
     list->SelectCode("001");
-    // The button is off; the command's own check stands behind it.
-    list->DeleteClick();
+    testsupport::Press(list->SpeedItemDelete);
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "指定公司或其下级公司代码已经被使用或冻结，不能被删除。");
 
@@ -229,7 +228,8 @@ TEST_F(CompanyRecords, CodesFollowTheRuleAndNamesDifferAmongSiblings) {
             edit.Edit("EditMC")->SetText(c.Name);
             edit.Edit("EditQC")->SetText(c.Name);
             saved = edit.Save();
-            EXPECT_EQ(edit.ButtonCancel->Enabled(), !saved);  // a saved entry leaves nothing to cancel
+            // A saved entry leaves nothing to cancel.
+            EXPECT_EQ(edit.ButtonCancel->Enabled(), !saved);
             if (!saved) testsupport::Press(edit.ButtonCancel);
         });
         if (c.Refusal) {
