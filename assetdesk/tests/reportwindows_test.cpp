@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <chrono>
 #include <cmath>
 #include <map>
-#include <thread>
 
 #include "assetdesk/closing/formforecastcalculate.h"
 #include "assetdesk/closing/forminputycrq.h"
@@ -52,6 +50,7 @@
 #include "platform/vcl/spin.h"
 #include "testsupport/vcl/pictures.h"
 #include "testsupport/vcl/press.h"
+#include "testsupport/waitfor.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -1021,10 +1020,10 @@ TEST_F(ReportWindows, ForecastOfFortyCardsOpensItsReport) {
     dialogs_.OnModal("FormForecastCalculate", [](vcl::TCustomForm& form) {
         auto& run = dynamic_cast<TFormForecastCalculate&>(form);
         run.FormActivate();
-        for (int i = 0; i < 2000 && run.ModalResult() == vcl::mrNone; ++i) {
+        testsupport::WaitFor([&] {
             vcl::Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return run.ModalResult() != vcl::mrNone;
+        });
     });
     main.MenuItem("NZJYC").Click();
     auto* report = Window<TFormForecastReport>(main, "FormForecastReport");
