@@ -103,10 +103,8 @@ TEST_F(ServerWindowTest, ClosingWithClientsConnectedAsksFirst) {
     WriteServerSetting(SettingUserName, "app");
     TFormServerMain form(nullptr);
     form.SetConnectionCount(2);
-    bool canClose = true;
     dialogs_.Answer(vcl::mrNo);
-    form.OnCloseQuery(&form, canClose);
-    EXPECT_FALSE(canClose);
+    EXPECT_FALSE(form.CloseQuery());
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(
         dialogs_.Messages()[0].Text,
@@ -115,14 +113,11 @@ TEST_F(ServerWindowTest, ClosingWithClientsConnectedAsksFirst) {
     EXPECT_EQ(dialogs_.Messages()[0].Buttons, vcl::mbYesNo);
 
     dialogs_.Answer(vcl::mrYes);
-    canClose = true;
-    form.OnCloseQuery(&form, canClose);
-    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(form.CloseQuery());
 
     form.SetConnectionCount(0);
     dialogs_.ClearMessages();
-    form.OnCloseQuery(&form, canClose);
-    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(form.CloseQuery());
     EXPECT_TRUE(dialogs_.Messages().empty());
 
     form.TimerCount->Tick();

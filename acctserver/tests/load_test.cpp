@@ -17,6 +17,7 @@
 #include "platform/multitier/message.h"
 #include "platform/multitier/socket.h"
 #include "serverfixture.h"
+#include "testsupport/waitfor.h"
 
 namespace acctserver::testing {
 namespace {
@@ -28,12 +29,7 @@ using ::testing::ElementsAre;
 // that a slow machine never fails it.
 template <class F>
 bool Eventually(F condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return testsupport::WaitFor(condition, std::chrono::seconds(30));
 }
 
 // The resident size of the test program.

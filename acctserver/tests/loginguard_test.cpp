@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/passwordhash.h"
+#include "testsupport/waitfor.h"
 
 namespace acctserver {
 namespace {
@@ -43,7 +44,9 @@ TEST(LoginGuard, ChecksRunInAFixedPoolAndOneThatFindsNoSlotIsRefused) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 3; ++i) {
         threads.emplace_back([&, i] {
-            std::this_thread::sleep_for(i == 2 ? 100ms : 0ms);  // the third comes last
+            if (i == 2) {  // the third comes while the first two run
+                ASSERT_TRUE(testsupport::WaitFor([&] { return running == 2; }));
+            }
             verdicts[i] = guard.Check("peer" + std::to_string(i), "name" + std::to_string(i), slow);
         });
     }

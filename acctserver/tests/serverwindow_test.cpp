@@ -287,7 +287,7 @@ TEST_F(ServerWindowNoticesTest, AWindowWithListedUsersAndOperationsCanBeGrabbed)
     settings.LockFailures = 1;
     OperatorLoginGuard().SetSettings(settings);
     OperatorLoginGuard().Check("10.0.0.5", "zw0001\n王五", [] { return false; });
-    form_->TimerCount->OnTimer(form_.get());
+    form_->TimerCount->Tick();
     form_->Show();
     const testsupport::Picture picture = testsupport::GrabPicture(*form_, "formservermain.png");
     OperatorLoginGuard().SetSettings({});

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "acctserver/enginelogins.h"
 #include "acctserver/listenersetup.h"
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
@@ -95,6 +96,12 @@ AssetDeskServer::~AssetDeskServer() {
 
 void AssetDeskServer::Sql(const std::string& batch) {
     auto session = set_.Session();
+    if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
+}
+
+void AssetDeskServer::ServerSql(const std::string& batch) {
+    auto session = acctserver::OpenEngineSession("sa", testsupport::TempAccountSet::SaPassword,
+                                                 testsupport::TempAccountSet::Database);
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
 }
 

@@ -44,6 +44,10 @@ public:
 
     // Runs a batch in the account set as sa; raises when it reports an error.
     void Sql(const std::string& batch);
+    // The same through the server's own engine: its sessions take a definition the batch
+    // changes at their next statement, where a change made through another engine on the
+    // folder reaches them only after a moment.
+    void ServerSql(const std::string& batch);
     // The first value of the first row of a query, blanks around it removed.
     std::string Scalar(const std::string& query);
     // The rows of a query as isql shows them (values separated by tabs).
@@ -56,6 +60,8 @@ public:
     void Restart();
     // Serves again on the same port, closing connections not logged in after `timeout`.
     void SetLoginTimeout(std::chrono::milliseconds timeout);
+    // The connections the server holds.
+    int ConnectionCount() const { return listener_->ConnectionCount(); }
 
 private:
     void OpenListener(std::uint16_t port);
@@ -84,6 +90,7 @@ public:
     ~AssetDeskFixture() override;
 
     void Sql(const std::string& batch) { server_.Sql(batch); }
+    void ServerSql(const std::string& batch) { server_.ServerSql(batch); }
     std::string Scalar(const std::string& query) { return server_.Scalar(query); }
     std::vector<std::string> Rows(const std::string& query) { return server_.Rows(query); }
 

@@ -25,6 +25,7 @@
 #include "assetdeskfixture.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(AssetVouchers, AChangeVoucherIsCompiledAndOpenedInTheEditor) {
         "('转', ' ', '转', '转账凭证', '0')");
     dialogs_.OnModal("formSelectPZLX", [](vcl::TCustomForm& form) {
         auto& d = dynamic_cast<TformSelectPZLX&>(form);
-        d.DBGrid1->OnCellClick(nullptr);
+        testsupport::ClickCell(*d.DBGrid1);
         d.BitBtnOk->Click();
     });
     std::string shown;
@@ -478,7 +479,7 @@ TEST_F(VoucherBoxWindow, ThePreparerCellsThePopUpMenuAndTheSpeedBar) {
     dynamic_cast<vcl::TSpeedItem*>(box_->FindComponent("SpeedRefresh"))->Button()->Click();
     EXPECT_TRUE(box_->SelectedVouchers().empty());
     const int height = box_->SpeedBarPZNotePad->Height();
-    box_->SpeedBarPZNotePad->OnDblClick(box_->SpeedBarPZNotePad);
+    box_->SpeedBarPZNotePad->SimulateDblClick();
     EXPECT_LT(box_->SpeedBarPZNotePad->Height(), height);
 }
 

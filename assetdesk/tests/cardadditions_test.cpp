@@ -25,6 +25,7 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -415,7 +416,7 @@ TEST_F(CardAdditions, ThePickerReturnsAnAuditedCardOrNothing) {
         picker.ButtonOK->Click();  // nothing chosen: the dialog stays
         EXPECT_EQ(picker.ModalResult(), vcl::mrNone);
         ASSERT_TRUE(LocateCard(picker.ClientDataSet1, "ZC12"));
-        picker.THDBGrid1->OnCellClick(nullptr);
+        testsupport::ClickCell(*picker.THDBGrid1);
         EXPECT_EQ(picker.Edit1->Text(), "ZC12 资产12");
         if (const char* shots = std::getenv("TAVO_SCREENSHOTS")) {
             picker.Show();
@@ -428,7 +429,7 @@ TEST_F(CardAdditions, ThePickerReturnsAnAuditedCardOrNothing) {
     dialogs_.OnModal("FormSelectGDZC", [&](vcl::TCustomForm& shown) {
         auto& picker = dynamic_cast<TFormSelectGDZC&>(shown);
         ASSERT_TRUE(LocateCard(picker.ClientDataSet1, "ZC03"));
-        picker.THDBGrid1->OnCellClick(nullptr);
+        testsupport::ClickCell(*picker.THDBGrid1);
         picker.ButtonExit->Click();
     });
     SelectAsset(text);

@@ -249,8 +249,8 @@ TEST_F(CardChange, KindsAreRefusedByTheirChecksAndTheRowsTheyWaitFor) {
         if (!c.messages.empty() && std::string(c.kind) != "减值准备") {
             EXPECT_EQ(Cell(form, Form::colBefore), "") << "the row is emptied";
         }
+        if (form.speed_save->Enabled()) dialogs_.Answer(vcl::mrYes);  // the unsaved row is given up
         form.N_exit->Click();
-        dialogs_.Answer(vcl::mrYes);
         vcl::Application->ProcessMessages();
         Sql("delete FA_Bdd where bddbh=900\nupdate FA_Gdlb set jtss='1'\nupdate FA_Rq set zjpz='0'\n"
             "update FA_Kp set ksrq='19990101' where gddm='ZC02'");

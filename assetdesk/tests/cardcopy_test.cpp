@@ -37,8 +37,7 @@ public:
         auto* form = dynamic_cast<TformKPcopy*>(app_->MainForm()->FindMDIChild("formKPcopy"));
         EXPECT_NE(form, nullptr);
         common::TDBTree& tree = *form->DBTree_LB;
-        tree.SetSelected(tree.FindNode("02"));
-        tree.OnClick(&tree);
+        tree.SimulateSelect(tree.FindNode("02"));
         EXPECT_EQ(GetCardPanelContent("固定资产代码", *form->ScrollBoxKP), "ZC02");
         dialogs_.OnModal("FormKPFZSetup", [n](vcl::TCustomForm& shown) {
             auto& setup = dynamic_cast<TFormKPFZSetup&>(shown);
@@ -139,8 +138,7 @@ TEST_F(CardCopy, TheSetupKeepsTheCodeAmongTheTypedItems) {
     auto* form = dynamic_cast<TformKPcopy*>(app_->MainForm()->FindMDIChild("formKPcopy"));
     ASSERT_NE(form, nullptr);
     common::TDBTree& tree = *form->DBTree_LB;
-    tree.SetSelected(tree.FindNode("01"));
-    tree.OnClick(&tree);
+    tree.SimulateSelect(tree.FindNode("01"));
     form->speed_copy->Click();
     EXPECT_FALSE(form->CopiesPending());
 }

@@ -94,11 +94,12 @@ TEST_F(CardForms, RangesWhoseEndComesFirstAreWarnedOnly) {
         dialogs_.ClearMessages();
         dialogs_.OnModal("FormKPRange", [&](vcl::TCustomForm& shown) {
             auto& range = dynamic_cast<TFormKPRange&>(shown);
+            range.SpinEditEnd->SetFocus();
             range.DateTimePickerBegin->SetDate(base::YmdToDate(c.from));
             range.DateTimePickerEnd->SetDate(base::YmdToDate(c.to));
             range.SpinEditBegin->SetValue(c.first);
             range.SpinEditEnd->SetValue(c.last);
-            range.SpinEditEnd->OnExit(range.SpinEditEnd);
+            range.Button1->SetFocus();  // leaving the last number checks the ranges
             range.Button1->Click();
         });
         TCardPrintChoice choice;

@@ -318,7 +318,8 @@ TEST_F(CardInputRulesTest, HookedPanelsRunTheRulesOnTheirEvents) {
     EXPECT_EQ(Panel("净值").Content(), "6,000.00");
     type("预计使用年限", "0");
     EXPECT_EQ(Panel("预计使用年限").Content(), "");
-    Panel("部门名称").OnButtonClick(&Panel("部门名称"));
+    Panel("部门名称").CreateInner();
+    Panel("部门名称").Edit()->SimulateKeyDown(vcl::VK_F2);  // the key of the editor's button
     EXPECT_EQ(pressed, "部门名称");
     Panel("原值").SetContent("0");
     Panel("原值").OnExit(&Panel("原值"));

@@ -20,6 +20,7 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -67,13 +68,13 @@ TEST_F(CardRegister, CommandStatesFollowTheTabAndTheRows) {
     const std::vector<TState> states = {
         {"opened", [] {}, false, false, false, false},
         {"audited tab with rows", [&] { Show(form, "02", "全部类别"); }, false, false, true, false},
-        {"row clicked", [&] { form.THDBGrid_KPDJByes->OnCellClick(nullptr); }, true, false, true,
+        {"row clicked", [&] { testsupport::ClickCell(*form.THDBGrid_KPDJByes); }, true, false, true,
          false},
         {"unaudited tab, none", [&] { form.TabSetSH->SimulateSelectTab(1); }, true, false, false,
          false},
         {"unaudited with rows", [&] { Show(form, "03", "全部类别"); }, true, true, false, false},
-        {"unaudited row clicked", [&] { form.THDBGrid_KPDJByes->OnCellClick(nullptr); }, true, true,
-         false, true},
+        {"unaudited row clicked", [&] { testsupport::ClickCell(*form.THDBGrid_KPDJByes); }, true,
+         true, false, true},
         {"back to audited", [&] { form.TabSetSH->SimulateSelectTab(0); }, true, false, false,
          false},
     };
@@ -142,7 +143,7 @@ TEST_F(CardRegister, DeletingClosesTheNumbersUpAndAFailureLeavesThemAsTheyWere) 
     Show(form, "03", "01");
     form.TabSetSH->SimulateSelectTab(1);
     LocateFirst(form, "ZC27");
-    form.THDBGrid_KPDJByes->OnCellClick(nullptr);
+    testsupport::ClickCell(*form.THDBGrid_KPDJByes);
     dialogs_.Answer(vcl::mrYes);
     form.Speed_del->Click();
     EXPECT_EQ(dialogs_.Messages().back().Text, "确定删除该固定资产卡片吗？");
@@ -154,7 +155,7 @@ TEST_F(CardRegister, DeletingClosesTheNumbersUpAndAFailureLeavesThemAsTheyWere) 
     // An audit copy that refuses its update undoes the whole delete, and it is told.
     Sql("create trigger KpBakRefuses on FA_KpBak for update as raiserror('refused', 16, 1)");
     LocateFirst(form, "ZC29");
-    form.THDBGrid_KPDJByes->OnCellClick(nullptr);
+    testsupport::ClickCell(*form.THDBGrid_KPDJByes);
     dialogs_.Answer(vcl::mrYes);
     form.Speed_del->Click();
     EXPECT_EQ(dialogs_.Messages().back().Text, NoDatabaseText);
@@ -168,7 +169,7 @@ TEST_F(CardRegister, AnOperatorWhoOnlyBrowsesIsRefusedTheChanges) {
     TForm_KPDJB_new& form = Open();
     Show(form, "03", "全部类别");
     form.TabSetSH->SimulateSelectTab(1);
-    form.THDBGrid_KPDJByes->OnCellClick(nullptr);
+    testsupport::ClickCell(*form.THDBGrid_KPDJByes);
     form.Speed_check->Click();
     form.Speed_del->Click();
     form.TabSetSH->SimulateSelectTab(0);

@@ -24,6 +24,7 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/tabs.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(CardWindows, TheCardDisplayMovesThroughTheRegistersCards) {
     form.SpeedItemReF->Click();
     form.TabSetSH->SimulateSelectTab(1);
     ASSERT_TRUE(LocateCard(form.ClientDataSet_KPdata, "ZC21"));
-    form.THDBGrid_KPDJByes->OnCellClick(nullptr);
+    testsupport::ClickCell(*form.THDBGrid_KPDJByes);
     dialogs_.OnModal("FormKPdisp", [&](vcl::TCustomForm& shown) {
         auto& card = dynamic_cast<TFormKPdisp&>(shown);
         EXPECT_EQ(Content(card, "固定资产代码"), "ZC21");
@@ -183,7 +184,7 @@ TEST_F(CardWindows, TheRegisterCardDisplayKeepsTheEquipmentOfTheCard) {
     dialogs_.OnModal("Form_KPdispKPDJB", [&](vcl::TCustomForm& shown) {
         auto& card = dynamic_cast<TForm_KPdispKPDJB&>(shown);
         card.Speed_FS->Click();
-        card.THDBGrid_FSSB->OnCellClick(nullptr);
+        testsupport::ClickCell(*card.THDBGrid_FSSB);
         card.Speed_delFS->Click();
         EXPECT_EQ(Scalar("select count(*) from FA_FSSB where gddm='ZC10'"), "0");
         dialogs_.Answer(vcl::mrYes);
@@ -242,7 +243,7 @@ TEST_F(CardWindows, FindChecksTheValueByTheItemsType) {
             find.Button1->Click();
             EXPECT_EQ(find.ModalResult(), vcl::mrNone);
             if (!c.found.empty()) {
-                find.THDBGrid1->OnCellClick(nullptr);
+                testsupport::ClickCell(*find.THDBGrid1);
                 EXPECT_EQ(find.Edit1->Text().substr(0, 2), "ZC");
             }
             find.Button2->Click();
@@ -257,8 +258,7 @@ TEST_F(CardWindows, SortChoosesAnItemsColumn) {
         auto& sort = dynamic_cast<TFormIndexSetup&>(shown);
         sort.Button1->Click();  // nothing chosen: stays open
         EXPECT_EQ(sort.ModalResult(), vcl::mrNone);
-        sort.ListBox1->SetItemIndex(sort.ListBox1->Items().IndexOf("原值"));
-        sort.ListBox1->OnClick(sort.ListBox1);
+        sort.ListBox1->SimulateSelect(sort.ListBox1->Items().IndexOf("原值"));
         EXPECT_EQ(sort.Edit1->Text(), "原值");
         sort.Button1->Click();
     });

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "assetdesk/cardforms/formworkload.h"
@@ -114,8 +112,7 @@ TEST_F(CardWorkload, AMonthOfTwentyCardsIsSavedAndReadByTheDepreciation) {
     }
     EXPECT_DOUBLE_EQ(ReadBack("ZC04").month, 0);
     // A past month is shown, not edited.
-    form.ComboBox_Work->SetItemIndex(1);
-    form.ComboBox_Work->OnChange(form.ComboBox_Work);
+    form.ComboBox_Work->SimulateSelect(1);
     EXPECT_EQ(form.ComboBox_Work->Items()[1], "200102");
     EXPECT_EQ(grid.Cells(7, 1), "10");
     EXPECT_EQ(grid.Cells(5, 1), "90");
@@ -128,10 +125,7 @@ TEST_F(CardWorkload, AFailedRowLeavesEveryCardAsItWas) {
     TForm_Workload& form = Open();
     for (int row = 1; row <= 19; ++row) Enter(form, row, "20");
     // The month's column holds no hundred any more: the last card's row is refused.
-    Sql("alter table FA_Gzl alter column gzl03 numeric(4,2) null");
-    // The test's session is another engine on the folder than the server's, whose sessions
-    // read another's definitions again after a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ServerSql("alter table FA_Gzl alter column gzl03 numeric(4,2) null");
     Enter(form, 20, "100");
     dialogs_.ClearMessages();
     form.Speed_Save->Click();
@@ -152,8 +146,7 @@ TEST_F(CardWorkload, TheTreeSelectsAndFillingFromLastMonthKeepsToTheTotal) {
          node = node->GetNextSibling())
         if (node->Text().rfind("01", 0) == 0) sales = node;
     ASSERT_NE(sales, nullptr);
-    tree.SetSelected(sales);
-    tree.OnClick(&tree);
+    tree.SimulateSelect(sales);
     // Department 01 and its sub-department 0101: cards 1 to 10.
     EXPECT_EQ(form.grid_works->RowCount(), 11);
     form.Speed_auto->Click();

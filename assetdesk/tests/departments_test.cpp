@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "assetdesk/codes/codelistprint.h"
 #include "assetdesk/codes/codetreemenu.h"
 #include "assetdesk/codes/formbjzyxx.h"
@@ -487,12 +484,7 @@ TEST_F(Departments, TheIdentityNumberBoxTakesWhatItsColumnHolds) {
                                                  {"alter table PUBZYXX alter column sfzh char(15) not null", 15}};
     for (const auto& [change, length] : cases) {
         SCOPED_TRACE(length);
-        if (*change) {
-            Sql(change);
-            // The test's session is another engine on the folder than the server's, whose
-            // sessions read another's definitions again after a moment.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
+        if (*change) ServerSql(change);
         TFormJLBM form(nullptr);
         form.ClickCode("001");
         int shown = 0;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
@@ -21,6 +19,7 @@
 #include "platform/multitier/socketconnection.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "testsupport/waitfor.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -165,13 +164,10 @@ TEST_F(DeskUnits, AMailNoticeTravelsOverTheServersLinkToTheReceiversMailBox) {
     compose->ToolButtonSend->Click();
     vcl::Application->ProcessMessages();
 
-    bool listed = false;
-    for (int i = 0; i < 200 && !listed; ++i) {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         box->MailRec1->Tick();
-        listed = box->ListView1->Items().Count() == 1;
-        if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(listed);
+        return box->ListView1->Items().Count() == 1;
+    }));
     EXPECT_EQ(Scalar("select rtrim(Sender) + '|' + rtrim(Receiver) + '|' + Station from GL_Mails"),
               std::string(Clerk.Name) + "|系统管理员|CLERK-PC");
 }

@@ -13,6 +13,7 @@
 #include "assetdeskfixture.h"
 #include "common/formserverselect.h"
 #include "platform/base/datetime.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(EndToEnd, MainWindowPicture) {
         login.MaskEditPassword->SetText(Admin.Password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
         vcl::GrabToPng(login, loginFile);
-        login.BitBtnOKClick();
+        testsupport::Press(login.BitBtnOK);
     });
     ASSERT_TRUE(app_->Start());
     std::printf("login dialog: %s\n", loginFile.c_str());
@@ -142,15 +143,15 @@ TEST_F(EndToEnd, TheLocationDialogSetsTheServer) {
     ScriptLogin([&](TFormLogin& login) {
         EXPECT_EQ(login.ComboBoxZTHMC->Items().Count(), 0);
         test("127.0.0.1:1", false, "");
-        login.SpeedButtonSetupClick();
+        testsupport::Press(login.SpeedButtonSetup);
         EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerName", "<none>"), "");
         test(" " + place + " ", true, picture);
-        login.SpeedButtonSetupClick();
+        testsupport::Press(login.SpeedButtonSetup);
         EXPECT_EQ(login.ComboBoxZTHMC->Items().Count(), 1);
         login.ComboBoxCZY->SetText(Admin.Name);
         login.MaskEditPassword->SetText(Admin.Password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        login.BitBtnOKClick();
+        testsupport::Press(login.BitBtnOK);
     });
     ASSERT_TRUE(app_->Start());
     std::printf("location dialog: %s\n", picture.c_str());

@@ -14,6 +14,7 @@
 #include "platform/bde/session.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 #include "testsupport/childprocess.h"
+#include "testsupport/waitfor.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -80,12 +81,11 @@ TEST_F(ImportClientKilled, TheCompanyIsAsBeforeOrAsAfter) {
             {QVDIMPORT_CHILD, folder, std::to_string(Port()), file}, folder, after);
         // The server notices the broken connection and ends the instance.
         std::string state;
-        for (int tries = 0; tries < 100; ++tries) {
+        testsupport::WaitFor([&] {
             state = State(Scalar("select count(*) from FA_Kp"),
                           Scalar("select count(*) from FA_Kp where gddm like 'OLD%'"));
-            if (state == "before" || state == "after") break;
-            std::this_thread::sleep_for(50ms);
-        }
+            return state == "before" || state == "after";
+        });
         EXPECT_TRUE(state == "before" || state == "after") << state;
         if (finished) {
             EXPECT_EQ(state, "after");

@@ -109,8 +109,7 @@ TEST_F(ExchangeWindow, TheGroupFileIsSentByCommandsShownFirstAndAFailureIsTold) 
     ShowPage(form_->TabSheetOutGS);
     EXPECT_EQ(form_->LabelFileName->Caption(), "JCZL200100.qvd");
     form_->RadioButtonAllOut->SetChecked(true);
-    form_->ComboBoxKJQJ->SetItemIndex(3);
-    form_->ComboBoxKJQJ->OnChange(form_->ComboBoxKJQJ);
+    form_->ComboBoxKJQJ->SimulateSelect(3);
     EXPECT_EQ(form_->LabelFileName->Caption(), "SYZL200103.qvd");
     form_->EditDirectory->SetText(File("测试单位"));
     form_->EditYSCommand->SetText("touch " + File("测试单位/%1.arj"));

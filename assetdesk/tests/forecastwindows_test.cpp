@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "platform/vcl/paintto.h"
+#include "testsupport/waitfor.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -71,10 +70,10 @@ TEST_F(ForecastWindows, PeriodDialogThenRun) {
         EXPECT_EQ(run.StartPeriod, "200104");
         EXPECT_EQ(run.EndPeriod, "200106");
         run.FormActivate();  // the offscreen display activates no window; a second call is a no-op
-        for (int i = 0; i < 200 && run.ModalResult() == vcl::mrNone; ++i) {
+        testsupport::WaitFor([&] {  // the run starts from the message loop
             vcl::Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }  // the run starts from the message loop
+            return run.ModalResult() != vcl::mrNone;
+        });
         EXPECT_EQ(run.ModalResult(), vcl::mrOk);
         progress = run.Labelspeed->Caption();
         Picture(run, "run");

@@ -88,10 +88,6 @@ protected:
                                   "(固资)集团公司类别统计表_查询", "(固资)集团公司使用状况表_查询",
                                   "(固资)集团公司增减方式表_查询"})
             Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex(right))] = true;
-        dialogs_.OnModal("FormSERR", [](vcl::TCustomForm& form) {
-            ADD_FAILURE() << dynamic_cast<common::TFormSERR&>(form).ErrorText();
-            form.Close();
-        });
         return main;
     }
 };

@@ -13,6 +13,7 @@
 #include "platform/base/datetime.h"
 #include "platform/multitier/socket.h"
 #include "platform/multitier/socketconnection.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(LinkFailures, TheLocationTestUsesTheConfiguredLink) {
             select.ButtonConnect->Click();
             select.SetModalResult(vcl::mrCancel);
         });
-        login.SpeedButtonSetupClick();
+        testsupport::Press(login.SpeedButtonSetup);
         login.SetModalResult(vcl::mrCancel);
     });
     EXPECT_FALSE(app_->Start());
@@ -81,7 +82,7 @@ TEST_F(LinkFailures, AServerStoppedOrRestartedUnderTheLoginDialog) {
             login.ComboBoxCZY->SetText(Admin.Name);
             login.MaskEditPassword->SetText(Admin.Password);
             login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-            login.BitBtnOKClick();
+            testsupport::Press(login.BitBtnOK);
             if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
         });
         app_ = std::make_unique<TAssetDeskApp>();

@@ -11,6 +11,7 @@
 #include "assetdeskfixture.h"
 #include "platform/multitier/tlscontext.h"
 #include "platform/multitier/trustedservers.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -29,7 +30,7 @@ void ScriptGivenUpLogin(AssetDeskFixture& fixture) {
     fixture.ScriptLogin([](TFormLogin& login) {
         login.ComboBoxCZY->SetText(Admin.Name);
         login.MaskEditPassword->SetText(Admin.Password);
-        login.BitBtnOKClick();
+        testsupport::Press(login.BitBtnOK);
         EXPECT_NE(login.ModalResult(), vcl::mrOk);
         login.SetModalResult(vcl::mrCancel);
     });

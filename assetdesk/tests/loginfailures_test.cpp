@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "acctserver/loginguard.h"
 #include "assetdesk/shell/formlogin.h"
@@ -11,6 +10,7 @@
 #include "assetdeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/data/clientdataset.h"
+#include "testsupport/waitfor.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -123,11 +123,13 @@ TEST_F(LoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
     // The deadline leaves the reopened connection time for its own login (a password hash of
     // the real cost) on a loaded machine; the operator waits past it on the first one.
     server_.SetLoginTimeout(std::chrono::milliseconds(3000));
-    ScriptLogin([](TFormLogin& login) {
+    ScriptLogin([this](TFormLogin& login) {
         login.ComboBoxCZY->SetText(Admin.Name);
         login.MaskEditPassword->SetText(Admin.Password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        // The dialog's connection is dropped before the operator presses OK.
+        EXPECT_GT(server_.ConnectionCount(), 0);
+        ASSERT_TRUE(testsupport::WaitFor([this] { return server_.ConnectionCount() == 0; }));
         login.BitBtnOK->Click();
         EXPECT_EQ(login.ModalResult(), vcl::mrOk);
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);

@@ -57,8 +57,10 @@ TEST_F(OperatorRights, TheNewOperatorsCommandsFollowTheRightsOfHisGroup) {
         form->BitBtnGrant->Click();
         form->TreeViewGNQX->SetSelected(form->FunctionNode("所有功能"));
         form->SpeedButtonForbid->Click();
-        for (const char* function : {"(固资)资产类别_查阅", "(固资)操作日志"})
-            form->FunctionNodeDblClick(form->FunctionNode(function));
+        for (const char* function : {"(固资)资产类别_查阅", "(固资)操作日志"}) {
+            form->TreeViewGNQX->SimulateSelect(form->FunctionNode(function));
+            form->TreeViewGNQX->SimulateDblClick();
+        }
         form->BitBtnAgree->Click();
 
         form->PageControlCZY->SimulateSelectTab(form->TabSheetCZY->TabIndex());

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <chrono>
 #include <cmath>
 #include <map>
-#include <thread>
 
 #include "assetdesk/closing/formforecastcalculate.h"
 #include "assetdesk/closing/forminputycrq.h"
@@ -51,6 +49,8 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
+#include "testsupport/waitfor.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -165,7 +165,7 @@ TEST_F(ReportWindows, UsageStatisticsFromItsMenuItem) {
             testsupport::KeepPicture(cards, "fa-report-gdzcck.png");
             cards.BitBtnOK->Click();
         });
-        find.ComboEditkpbh->OnButtonClick(find.ComboEditkpbh);
+        find.ComboEditkpbh->SimulateButtonClick();
         EXPECT_EQ(find.ComboEditkpbh->Text(), "3");
         find.BitBtnOk->Click();
     });
@@ -608,13 +608,15 @@ TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
         EXPECT_THAT(printed, Contains(std::string(text))) << text;
     category->Close();
 
-    // Enter in the year: a start and an end row per month.
-    vcl::WORD enter = 13;
+    // Enter in the year: a start and an end row per month. The box is off in a set of one
+    // year, so its key handler stands in for the key.
+    EXPECT_FALSE(ledger->SpinEditYear->Enabled());
+    vcl::WORD enter = vcl::VK_RETURN;
     ledger->SpinEditYear->OnKeyDown(ledger->SpinEditYear, enter, {});
     std::vector<std::string> months;
     for (rows.First(); !rows.Eof(); rows.Next()) months.push_back(rows.FieldByName("month").AsString());
     EXPECT_THAT(months, ElementsAre("期初结转", "二月期末", "三月期初", "三月期末", "总计"));
-    ledger->RefreshClick();
+    testsupport::Press(ledger->SpeedItemRefresh);
     rows.First();
     rows.Next();
     EXPECT_EQ(rows.FieldByName("month").AsString(), "二月");
@@ -783,7 +785,7 @@ TEST_F(ReportWindows, GeneralLedgerYearIsCheckedOnLeavingIt) {
     // Opening balances that cannot be read are the lost connection's warning.
     Sql("drop procedure fa_KPBalances");
     dialogs_.ClearMessages();
-    ledger->RefreshClick();
+    testsupport::Press(ledger->SpeedItemRefresh);
     EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系"));
 }
 
@@ -929,19 +931,18 @@ TEST_F(ReportWindows, DepreciationRegisterAdjustsTheCurrentCard) {
         adjust.EditZJ->SetText("50");
         adjust.BitBtnok->Click();
     });
-    vcl::WORD f9 = vcl::VK_F9;
-    report->OnKeyDown(report, f9, {});
+    report->SimulateKeyDown(vcl::VK_F9);
     EXPECT_THAT(dialogs_.ModalForms(), Contains("FormModifyBqzj"));
     EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='Y02'"), "250.00");
     EXPECT_THAT(codes(), ElementsAre("Y01 100", "Y02 250", "Y03 300", "合计 650"));
     // On the total row, or away from the business month, F9 does nothing.
     const std::size_t shown = dialogs_.ModalForms().size();
     rows.Last();
-    report->OnKeyDown(report, f9, {});
+    report->SimulateKeyDown(vcl::VK_F9);
     report->SpinEditmonth->SetText("02");
     report->SpeedItemRefresh->Click();
     rows.First();
-    report->OnKeyDown(report, f9, {});
+    report->SimulateKeyDown(vcl::VK_F9);
     EXPECT_EQ(dialogs_.ModalForms().size(), shown);
 }
 
@@ -1019,10 +1020,10 @@ TEST_F(ReportWindows, ForecastOfFortyCardsOpensItsReport) {
     dialogs_.OnModal("FormForecastCalculate", [](vcl::TCustomForm& form) {
         auto& run = dynamic_cast<TFormForecastCalculate&>(form);
         run.FormActivate();
-        for (int i = 0; i < 2000 && run.ModalResult() == vcl::mrNone; ++i) {
+        testsupport::WaitFor([&] {
             vcl::Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return run.ModalResult() != vcl::mrNone;
+        });
     });
     main.MenuItem("NZJYC").Click();
     auto* report = Window<TFormForecastReport>(main, "FormForecastReport");

@@ -32,6 +32,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(VoucherScenario, TheMonthsRunItsVouchersAndTheBoxKeepTheBooksInStep) {
     // sum of FA_ZJFP, the credit with the total; opened in the editor.
     dialogs_.OnModal("formSelectPZLX", [](vcl::TCustomForm& form) {
         auto& d = dynamic_cast<TformSelectPZLX&>(form);
-        d.DBGrid1->OnCellClick(nullptr);
+        testsupport::ClickCell(*d.DBGrid1);
         d.BitBtnOk->Click();
     });
     std::vector<std::string> shown;

@@ -38,6 +38,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -177,7 +178,7 @@ protected:
     void ChooseFirstVoucherType() {
         dialogs_.OnModal("formSelectPZLX", [](vcl::TCustomForm& form) {
             auto& d = dynamic_cast<TformSelectPZLX&>(form);
-            d.DBGrid1->OnCellClick(nullptr);
+            testsupport::ClickCell(*d.DBGrid1);
             d.BitBtnOk->Click();
         });
     }
@@ -280,8 +281,7 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
     EXPECT_TRUE(bench->NP_BDBPZ->Enabled());
     testsupport::Picture picture = testsupport::GrabPicture(*bench, "workbench_register.png");
     EXPECT_GT(picture.InkedPixels(), 2000);
-    bench->combobox_BDBBDLX->SetItemIndex(3);  // 原值增加
-    bench->combobox_BDBBDLX->OnChange(bench->combobox_BDBBDLX);
+    bench->combobox_BDBBDLX->SimulateSelect(3);  // 原值增加
     EXPECT_THAT(listed(), ElementsAre("7|原值增加|1000.00|1500.00"));
     bench->WEdit_BDBKPend->SetText("2");
     EXPECT_THAT(listed(), ::testing::IsEmpty());
@@ -327,8 +327,7 @@ TEST_F(VoucherWorkbench, TheAuditDialogReadsTheSelectedRowsAndTheRegisterFollows
     EXPECT_EQ(Scalar("select ysh from FA_BDD where bddbh=12"), "1");
     EXPECT_THAT(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}), ElementsAre("13"));
     // An earlier period or all of them show the records with a voucher, commands off.
-    bench->ComboBox_BDBDate->SetItemIndex(0);
-    bench->ComboBox_BDBDate->OnChange(bench->ComboBox_BDBDate);
+    bench->ComboBox_BDBDate->SimulateSelect(0);
     EXPECT_EQ(bench->PageControl_BDBdata->ActivePage(), bench->TabSheet_BDBPZY);
     EXPECT_FALSE(bench->Speed_BDBSH->Enabled());
     EXPECT_FALSE(bench->Speed_BDBdel->Enabled());
@@ -340,7 +339,7 @@ TEST_F(VoucherWorkbench, DeletingARecordIsRefusedOnTheServerOnceItIsAudited) {
     Grant("(固资)卡片变动登记簿_录入");
     TFormDjbNew* bench = Open("NKpbddjb");
     ASSERT_NE(bench, nullptr);
-    bench->THDBGrid_BDBSHN->OnCellClick(nullptr);
+    testsupport::ClickCell(*bench->THDBGrid_BDBSHN);
     ASSERT_TRUE(bench->Speed_BDBdel->Enabled());
     // Another station audits the record after the list was read.
     Sql("update FA_BDD set ysh='1' where bddbh=12");
@@ -349,7 +348,7 @@ TEST_F(VoucherWorkbench, DeletingARecordIsRefusedOnTheServerOnceItIsAudited) {
     EXPECT_EQ(Scalar("select count(*) from FA_BDD where bddbh=12"), "1");
     Sql("update FA_BDD set ysh='0' where bddbh=12");
     bench->Speed_BDBrefresh->Click();
-    bench->THDBGrid_BDBSHN->OnCellClick(nullptr);
+    testsupport::ClickCell(*bench->THDBGrid_BDBSHN);
     dialogs_.Answer(vcl::mrYes);
     bench->Speed_BDBdel->Click();
     EXPECT_EQ(Scalar("select count(*) from FA_BDD where bddbh=12"), "0");

@@ -20,6 +20,7 @@
 #include "deskfixture.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printer.h"
+#include "testsupport/vcl/press.h"
 
 namespace common {
 namespace {
@@ -96,7 +97,7 @@ protected:
             edit.Edit("EditQC")->SetText(name + "有限公司");
             EXPECT_TRUE(edit.Save()) << code;
         });
-        list.AddClick();
+        testsupport::Press(list.SpeedItemAdd);
     }
     std::unique_ptr<TFormJLGS> OpenList() { return std::make_unique<TFormJLGS>(nullptr, host_); }
 };
@@ -125,7 +126,7 @@ TEST_F(CompanyRecords, AddEditFreezeAndDeleteEmptiesEveryTableInOneStep) {
         edit.Edit("EditYB")->SetText("100086");
         EXPECT_TRUE(edit.Save());
     });
-    list->EditClick();
+    testsupport::Press(list->SpeedItemEdit);
     EXPECT_EQ(
         Scalar(
             "select rtrim(gsmc) + '|' + rtrim(gsmc_f) + '|' + yb from PUBGSZL where gsdm = '002'"),
@@ -138,18 +139,18 @@ TEST_F(CompanyRecords, AddEditFreezeAndDeleteEmptiesEveryTableInOneStep) {
         edit.CheckBoxDJ->SetChecked(true);
         EXPECT_TRUE(edit.Save());
     });
-    list->EditClick();
+    testsupport::Press(list->SpeedItemEdit);
     EXPECT_EQ(Scalar("select syzt from PUBGSZL where gsdm = '001002'"), "2");
     dialogs_.OnModal("FormBJGS", [&](vcl::TCustomForm& form) {
         auto& edit = static_cast<TFormBJGS&>(form);
         EXPECT_TRUE(edit.Edit("EditMC")->ReadOnly());
         EXPECT_TRUE(edit.CheckBoxDJ->Enabled());
     });
-    list->GridDblClick();
+    list->THDBGridGS->SimulateDblClick();
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "指定公司001002 一分厂已经冻结，修改之前必须先解冻。");
     list->SelectCode("001");
-    list->DeleteClick();
+    testsupport::Press(list->SpeedItemDelete);
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "指定公司或其下级公司代码已经被使用或冻结，不能被删除。");
 
@@ -160,7 +161,7 @@ TEST_F(CompanyRecords, AddEditFreezeAndDeleteEmptiesEveryTableInOneStep) {
         edit.CheckBoxDJ->SetChecked(false);
         EXPECT_TRUE(edit.Save());
     });
-    list->EditClick();
+    testsupport::Press(list->SpeedItemEdit);
     EXPECT_EQ(Scalar("select syzt from PUBGSZL where gsdm = '001002'"), "0");
     FillCompanyRows("001");
     FillCompanyRows("00100201");
@@ -170,7 +171,7 @@ TEST_F(CompanyRecords, AddEditFreezeAndDeleteEmptiesEveryTableInOneStep) {
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrOk);
     dialogs_.Answer(vcl::mrYes);
-    list->DeleteClick();
+    testsupport::Press(list->SpeedItemDelete);
     ASSERT_EQ(dialogs_.Messages().size(), 2u);
     EXPECT_EQ(dialogs_.Messages()[0].Text, "公司001 总部及其下级公司将被彻底删除，确定继续吗？");
     std::string none;
@@ -192,7 +193,7 @@ TEST_F(CompanyRecords, AFailureHalfWayLeavesEveryTableAsItWas) {
     list->SelectCode("001");
     dialogs_.Answer(vcl::mrOk);
     dialogs_.Answer(vcl::mrYes);
-    list->DeleteClick();
+    testsupport::Press(list->SpeedItemDelete);
     const std::string shown = dialogs_.Messages().back().Text;
     EXPECT_EQ(shown.rfind("未能正确删除该公司所有数据，请退出重试。", 0), 0u) << shown;
     EXPECT_NE(shown.find("PUBBMXX"), std::string::npos) << shown;
@@ -227,14 +228,23 @@ TEST_F(CompanyRecords, CodesFollowTheRuleAndNamesDifferAmongSiblings) {
             edit.Edit("EditMC")->SetText(c.Name);
             edit.Edit("EditQC")->SetText(c.Name);
             saved = edit.Save();
-            edit.CancelClick();
+            // A saved entry leaves nothing to cancel.
+            EXPECT_EQ(edit.ButtonCancel->Enabled(), !saved);
+            if (!saved) testsupport::Press(edit.ButtonCancel);
         });
-        dialogs_.Answer(vcl::mrNo);
-        list->AddClick();
+        if (c.Refusal) {
+            // The refusal, then the question on cancelling the unsaved entry.
+            dialogs_.Answer(vcl::mrOk);
+            dialogs_.Answer(vcl::mrNo);
+        }
+        testsupport::Press(list->SpeedItemAdd);
         EXPECT_EQ(saved, c.Refusal == nullptr) << c.Code;
         if (c.Refusal) {
-            ASSERT_FALSE(dialogs_.Messages().empty()) << c.Code;
+            ASSERT_EQ(dialogs_.Messages().size(), 2u) << c.Code;
             EXPECT_EQ(dialogs_.Messages().front().Text, c.Refusal);
+            EXPECT_EQ(dialogs_.Messages().back().Text, "当前数据信息已被修改，确定存盘吗？");
+        } else {
+            EXPECT_TRUE(dialogs_.Messages().empty()) << c.Code;
         }
     }
     EXPECT_EQ(Scalar("select count(*) from PUBGSZL"), "4");
@@ -248,6 +258,7 @@ TEST_F(CompanyRecords, RightsAreCheckedAndTheRootCannotBeDeleted) {
     EXPECT_FALSE(list->SpeedItemAdd->Enabled());
     EXPECT_FALSE(list->SpeedItemDelete->Enabled());
     list->SelectCode("001");
+    // The button is off; the command's own check stands behind it.
     list->DeleteClick();
     EXPECT_EQ(dialogs_.Messages().back().Text, "对不起，您没有编辑公司资料的权限。");
     EXPECT_EQ(Scalar("select count(*) from PUBGSZL"), "1");
@@ -255,7 +266,7 @@ TEST_F(CompanyRecords, RightsAreCheckedAndTheRootCannotBeDeleted) {
     host_.HasRight = [](int) { return true; };
     auto full = std::make_unique<TFormJLGS>(nullptr, host_);
     full->SelectCode("");
-    full->DeleteClick();
+    testsupport::Press(full->SpeedItemDelete);
     EXPECT_EQ(dialogs_.Messages().back().Text, "请首先选择公司。");
 
     DeskHost().HasRight = [](int) { return false; };
@@ -281,7 +292,7 @@ TEST_F(CompanyRecords, ACompanyInUseIsEditedFromTheListAndFreezesAsInUse) {
         EXPECT_FALSE(edit.ButtonNext->Enabled());
         EXPECT_TRUE(edit.ButtonFirst->Enabled());
     });
-    list->EditClick();
+    testsupport::Press(list->SpeedItemEdit);
     EXPECT_EQ(Scalar("select syzt from PUBGSZL where gsdm = '001'"), "3");
 }
 
@@ -296,10 +307,10 @@ TEST_F(CompanyRecords, AFilterNarrowsTheGridUntilRestored) {
         d.THStringGridFilter->SetCells(TFormPFilter::ColLowArea, 1, "002");
         d.BitBtnOK->Click();
     });
-    list->FilterClick();
+    testsupport::Press(list->SpeedItemFilter);
     EXPECT_EQ(list->GridData().RecordCount(), 1);
     EXPECT_TRUE(list->SpeedItemRestore->Enabled());
-    list->RestoreClick();
+    testsupport::Press(list->SpeedItemRestore);
     EXPECT_EQ(list->GridData().RecordCount(), 2);
     EXPECT_FALSE(list->SpeedItemRestore->Enabled());
 }
@@ -379,7 +390,7 @@ TEST_F(CompanyRecords, PersonFieldsAndTheChoosersCodeTakeTheProgramsPicker) {
         EXPECT_EQ(asked, (std::vector<std::string>{"slRY:王小明"}));
         dialogs_.Answer(vcl::mrNo);  // the close asks to save the changes: no
     });
-    list->AddClick();
+    testsupport::Press(list->SpeedItemAdd);
 
     answer = "001";
     asked.clear();
@@ -402,7 +413,7 @@ TEST_F(CompanyRecords, PersonFieldsAndTheChoosersCodeTakeTheProgramsPicker) {
         for (const char* name : {"ComboEditQGB", "ComboEditCW", "ComboEditXX", "ComboEditFRDB"})
             EXPECT_FALSE(dynamic_cast<TSMaskEdit&>(*edit.Edit(name)).LoadButton()) << name;
     });
-    plain->AddClick();
+    testsupport::Press(plain->SpeedItemAdd);
     EXPECT_FALSE(TFormSetGS(nullptr, host_).SMaskEditGsdm->LoadButton());
 }
 
@@ -416,10 +427,10 @@ TEST_F(CompanyRecords, ChoosingTheCurrentCompanyAsksAndTellsTheProgram) {
     form.SMaskEditGsdm->SetText("001");
     EXPECT_EQ(form.LabelGsmc->Caption(), "总部");
     dialogs_.Answer(vcl::mrNo);
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(chosen, "");
     dialogs_.Answer(vcl::mrYes);
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "设定公司总部将作为数据查询及处理的当前公司，确定吗？");
     EXPECT_EQ(chosen, "001|总部");
@@ -428,7 +439,7 @@ TEST_F(CompanyRecords, ChoosingTheCurrentCompanyAsksAndTellsTheProgram) {
     TFormSetGS unknown(nullptr, host_);
     unknown.SMaskEditGsdm->SetText("009");
     dialogs_.ClearMessages();
-    unknown.OkClick();
+    testsupport::Press(unknown.BitBtnOk);
     EXPECT_TRUE(dialogs_.Messages().empty());
     EXPECT_EQ(unknown.ModalResult(), vcl::mrCancel);
 }

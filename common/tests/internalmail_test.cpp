@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "common/desk/servermethod.h"
 #include "common/mail/formnew.h"
@@ -11,6 +9,8 @@
 #include "common/mail/mailstore.h"
 #include "deskfixture.h"
 #include "platform/base/gbk.h"
+#include "testsupport/vcl/press.h"
+#include "testsupport/waitfor.h"
 
 namespace common {
 namespace {
@@ -40,14 +40,12 @@ class InternalMail : public DeskTest {
 protected:
     InternalMail() : clerk_(ClerkName, ClerkPassword) {}
 
-    // Ticks the receiver until a notice has listed the inbox again, at most two seconds.
+    // Ticks the receiver until a notice has listed the inbox again.
     bool WaitForNotice(TFormQuick& box, int mails) {
-        for (int i = 0; i < 200; ++i) {
+        return testsupport::WaitFor([&] {
             box.MailRec1->Tick();
-            if (box.ListView1->Items().Count() == mails) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return box.ListView1->Items().Count() == mails;
+        });
     }
 
     InProcessClient clerk_;
@@ -72,17 +70,17 @@ TEST_F(InternalMail, AMailComposedByOneOperatorIsReadByAnotherWithItsNotice) {
     auto sender = std::make_unique<TFormQuick>(nullptr, host_);
     ASSERT_TRUE(sender->Started());
     sender->Show();
-    sender->NewClick();
+    testsupport::Press(sender->ToolButtonNew);
     TFormNew* compose = sender->Compose();
     ASSERT_NE(compose, nullptr);
-    compose->EditRec->OnEnter(compose->EditRec);
+    compose->EditRec->SetFocus();
     EXPECT_TRUE(compose->ListBoxRec->Visible());
     EXPECT_GE(compose->ListBoxRec->Items().IndexOf("张三"), 0);
     compose->EditRec->SetText("张三");
     compose->EditTitle->SetText("月报");
     const std::string body = "本月'报表'=已完成\r\n第二行";
     compose->RichEditNew->SetText(body);
-    compose->SendClick();
+    testsupport::Press(compose->ToolButtonSend);
     EXPECT_TRUE(dialogs_.Messages().empty());
     EXPECT_EQ(
         Scalar(
@@ -128,18 +126,18 @@ TEST_F(InternalMail, AMailComposedByOneOperatorIsReadByAnotherWithItsNotice) {
     EXPECT_EQ(Scalar("select MessSentType from GL_Mails"), "11");
 
     // A reply carries the body; a forward has no receiver.
-    inbox->ForwardClick();
+    testsupport::Press(inbox->ToolButtonForward);
     ASSERT_NE(inbox->Compose(), nullptr);
     EXPECT_EQ(inbox->Compose()->EditRec->Text(), "");
     EXPECT_EQ(inbox->Compose()->EditTitle->Text(), "转发: 月报");
-    inbox->ReplyClick();
+    testsupport::Press(inbox->ToolButtonReply);
     EXPECT_EQ(inbox->Compose()->EditRec->Text(), "系统管理员");
     EXPECT_EQ(inbox->Compose()->EditTitle->Text(), "回复: 月报");
     EXPECT_EQ(inbox->Compose()->RichEditNew->Text(), body);
 
     // Deleted by the receiver: gone from the sent folder, in both deleted folders.
     inbox->SelectMail(item);
-    inbox->DeleteClick();
+    testsupport::Press(inbox->ToolButtonDelete);
     EXPECT_EQ(inbox->ListView1->Items().Count(), 0);
     sender->SelectFolder(TFormQuick::fdSent);
     EXPECT_EQ(sender->ListView1->Items().Count(), 0);
@@ -152,18 +150,18 @@ TEST_F(InternalMail, ALongBodyAsksAndAWaitingMailIsSentLater) {
     auto box = std::make_unique<TFormQuick>(nullptr, host_);
     ASSERT_TRUE(box->Started());
     box->Show();
-    box->NewClick();
+    testsupport::Press(box->ToolButtonNew);
     TFormNew* compose = box->Compose();
     compose->EditRec->SetText("李四");
     compose->RichEditNew->SetText(std::string(255, 'x'));
     dialogs_.Answer(vcl::mrNo);
-    compose->LateClick();
+    testsupport::Press(compose->ToolButtonLate);
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "消息内容超过254字节，系统将自动截断后发送，确定继续吗？");
     EXPECT_EQ(Scalar("select count(*) from GL_Mails"), "0");
     compose->RichEditNew->SetText(std::string(254, 'x'));
     dialogs_.ClearMessages();
-    compose->LateClick();
+    testsupport::Press(compose->ToolButtonLate);
     EXPECT_TRUE(dialogs_.Messages().empty());
     EXPECT_EQ(box->StatusBar1->SimpleText(), "邮件已被转移到待发邮件箱");
     EXPECT_EQ(Scalar("select rtrim(Receiver) + '|' + convert(varchar, MessSentType) + '|' + "
@@ -174,7 +172,7 @@ TEST_F(InternalMail, ALongBodyAsksAndAWaitingMailIsSentLater) {
     ASSERT_EQ(box->ListView1->Items().Count(), 1);
     box->SelectMail(box->ListView1->Items().Item(0));
     EXPECT_TRUE(box->ToolButtonSend->Enabled());
-    box->SendClick();
+    testsupport::Press(box->ToolButtonSend);
     EXPECT_EQ(Scalar("select rtrim(Receiver) + '|' + convert(varchar, MessSentType) from GL_Mails"),
               "李四|1");
     EXPECT_EQ(box->ListView1->Items().Count(), 0);

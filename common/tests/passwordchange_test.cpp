@@ -2,6 +2,7 @@
 
 #include "common/system/formchgpassword.h"
 #include "deskfixture.h"
+#include "testsupport/vcl/press.h"
 
 namespace common {
 namespace {
@@ -17,16 +18,16 @@ TEST_F(PasswordChange, TheNewPasswordHoldsAtTheNextLoginAndTheOldOneIsRefused) {
     form.MaskEditNewPassword->SetText("new-secret");
     form.MaskEditRePassword->SetText("new-secreT");
     EXPECT_TRUE(form.BitBtnOk->Enabled());
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(dialogs_.Messages().back().Text, "确认口令与指定新口令不符，请重新输入。");
     form.MaskEditRePassword->SetText("new-secret");
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(dialogs_.Messages().back().Text, "原口令输入错误，请重新输入。");
     EXPECT_EQ(form.ModalResult(), vcl::mrNone);
     EXPECT_TRUE(InProcessClient(ClerkName, ClerkPassword).LoggedIn());  // nothing written
 
     form.MaskEditOldPassword->SetText(ClerkPassword);
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(form.ModalResult(), vcl::mrOk);
     EXPECT_FALSE(InProcessClient(ClerkName, ClerkPassword).LoggedIn());
     EXPECT_TRUE(InProcessClient(ClerkName, "new-secret").LoggedIn());
@@ -67,7 +68,7 @@ TEST_F(PasswordChange, TheAdministratorsShortNameChangesHisRow) {
     form.MaskEditOldPassword->SetText(testsupport::TempAccountSet::AdminPassword);
     form.MaskEditNewPassword->SetText("admin-2");
     form.MaskEditRePassword->SetText("admin-2");
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(form.ModalResult(), vcl::mrOk);
     EXPECT_TRUE(InProcessClient("系统管理员", "admin-2").LoggedIn());
 }

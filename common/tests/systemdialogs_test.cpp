@@ -7,6 +7,7 @@
 #include "common/system/formsysoptions.h"
 #include "deskfixture.h"
 #include "platform/win/process.h"
+#include "testsupport/vcl/press.h"
 
 namespace common {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(SystemOptions, APrefixWithoutAccountSetsIsRefusedAndOkTurnsTheTipOff) {
 
     // '%' is no pattern: it names no account set.
     form.EditZTH->SetText("%");
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "没有发现以%开头的帐套号码。\r重新登录系统时将列出所有帐套。");
     EXPECT_EQ(form.EditZTH->Text(), "");
@@ -49,7 +50,7 @@ TEST_F(SystemOptions, APrefixWithoutAccountSetsIsRefusedAndOkTurnsTheTipOff) {
     form.EditZTH->SetText("00");
     form.CheckBoxSoundHint->SetChecked(true);
     form.CheckBoxYJJSTS->SetChecked(true);
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(form.ModalResult(), vcl::mrOk);
     EXPECT_EQ(writes_, 1);
     EXPECT_EQ(stored_.AccountSetFilter, "00");
@@ -62,7 +63,7 @@ TEST_F(SystemOptions, AnEmptyPrefixIsStored) {
     TFormSysOptions form(nullptr, host_);
     form.EditZTH->SetText("");
     stored_.Sound = false;
-    form.OkClick();
+    testsupport::Press(form.BitBtnOk);
     EXPECT_EQ(form.ModalResult(), vcl::mrOk);
     EXPECT_EQ(stored_.AccountSetFilter, "");
 }
@@ -83,36 +84,35 @@ protected:
 
 TEST_F(UserPrograms, EntriesAreKeptAndTheFirstCannotBeDeleted) {
     TFormExecProgram form(nullptr, 0);
-    form.OnShow(&form);
+    form.Show();
     EXPECT_EQ(form.ComboBoxWBCX->Text(), "Tavo后台数据管理工具");
     EXPECT_FALSE(form.BitBtnDelete->Enabled());
     for (const char* name : {"计算", "记事"}) {
-        form.NewClick();
+        testsupport::Press(form.BitBtnNew);
         form.EditName->SetText(name);
         form.EditCommand->SetText(std::string("/usr/bin/") + name);
-        form.SaveClick();
+        testsupport::Press(form.BitBtnSave);
     }
     EXPECT_EQ(form.EntryCount(), 3);
     EXPECT_EQ(form.ComboBoxWBCX->Text(), "记事");
     EXPECT_EQ(form.LabelFile->Caption(), "文件名：/usr/bin/记事");
     EXPECT_TRUE(form.BitBtnDelete->Enabled());
-    form.DeleteClick();  // the last entry: the one before takes its place
+    testsupport::Press(form.BitBtnDelete);  // the last entry: the one before takes its place
     EXPECT_EQ(form.EntryCount(), 2);
     EXPECT_EQ(form.ComboBoxWBCX->Text(), "计算");
     form.Select(0);
-    form.DeleteClick();
-    EXPECT_EQ(form.EntryCount(), 2);
+    EXPECT_FALSE(form.BitBtnDelete->Enabled());
 }
 
 TEST_F(UserPrograms, AChosenCommandStartsAsAProgramAfterAConfirmation) {
     auto choose = [this](const char* command, vcl::TModalResult answer) {
         dialogs_.OnModal("FormExecProgram", [command](vcl::TCustomForm& f) {
             auto& form = static_cast<TFormExecProgram&>(f);
-            form.NewClick();
+            testsupport::Press(form.BitBtnNew);
             form.EditName->SetText("工具");
             form.EditCommand->SetText(command);
-            form.SaveClick();
-            form.RunClick();
+            testsupport::Press(form.BitBtnSave);
+            testsupport::Press(form.BitBtnRun);
         });
         dialogs_.Answer(answer);
         RunUserProgram(0);

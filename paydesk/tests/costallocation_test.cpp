@@ -19,6 +19,7 @@
 #include "platform/base/formatting.h"
 #include "platform/vcl/tabs.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(CostAllocation, TheVouchersOfBothTypesHoldTheSumsWorkedOutHere) {
                 picker.TreeViewKMXX->SetSelected(n);
                 break;
             }
-        picker.OkClick();
+        testsupport::Press(picker.BitBtnOk);
         picked = picker.Chosen();
     });
     total.LoadButton().Click();
@@ -323,14 +324,12 @@ TEST_F(CostAllocation, TheDepartmentChoiceNarrowsThePagesAndOutlivesTheRebuild) 
 TEST_F(CostAllocation, AnEarlierRunIsShownWithoutTheVoucherCommand) {
     Sql("insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, jbgz) "
         "values (' ', '2001', '01', '普通工资类别', '01', '部门01', '1', '在编', 'Z1', '张三', '20010210', 1, 800)");
-    form_->ComboBox_month->SetItemIndex(0);
-    form_->ComboBox_month->OnChange(form_->ComboBox_month);
+    form_->ComboBox_month->SimulateSelect(0);
     EXPECT_EQ(form_->PayRun, "1");
     EXPECT_EQ(form_->THStringGridGzze->RowCount(), 2);
     EXPECT_EQ(Cell(*form_->THStringGridGzze, 1, "Colbmdm"), "01");
     EXPECT_FALSE(form_->SpeedItem("SpeedItemPZ").Enabled());
-    form_->ComboBox_month->SetItemIndex(1);
-    form_->ComboBox_month->OnChange(form_->ComboBox_month);
+    form_->ComboBox_month->SimulateSelect(1);
     EXPECT_TRUE(form_->SpeedItem("SpeedItemPZ").Enabled());
 }
 

@@ -63,12 +63,10 @@ TEST_F(DataExchangeWindow, TablesGoOutToAFolderAndComeBackInWhole) {
     EXPECT_EQ(form.ListViewSource->Items().Count(), 13);
     testsupport::KeepPicture(form, "paydesk-dataexchange-import.png");
 
-    form.PageControl->SetActivePage(form.TabSheetDataOut);
-    form.PageControlChange();
+    form.PageControl->SimulateSelectTab(form.TabSheetDataOut->TabIndex());
     EXPECT_EQ(form.BitBtnDataIn->Caption(), "引出(&O)");
     EXPECT_TRUE(form.CheckBoxOnlyOne->Visible());
-    form.RadioGroupStyle->SetItemIndex(2);
-    form.RadioGroupStyleClick();
+    form.RadioGroupStyle->SimulateSelect(2);
     EXPECT_EQ(form.ListViewSource->Items().Count(), 17);
     form.DirectoryEditDataOut->SetText(folder_.Path());
     testsupport::KeepPicture(form, "paydesk-dataexchange-export.png");
@@ -78,9 +76,8 @@ TEST_F(DataExchangeWindow, TablesGoOutToAFolderAndComeBackInWhole) {
 
     // The types change; the file takes them back after the question.
     Sql("delete from GZ_Zylx where lxdm='2'\nupdate GZ_Zylx set lxmc='改过' where lxdm='1'");
-    form.PageControl->SetActivePage(form.TabSheetDataIn);
     form.DirectoryEditDataIn->SetText(folder_.Path());
-    form.PageControlChange();
+    form.PageControl->SimulateSelectTab(form.TabSheetDataIn->TabIndex());
     EXPECT_EQ(form.ListViewDataIn->Items().Count(), 17);
     TickOnly(*form.ListViewDataIn, "GZ_ZYLX", true);
     for (int i = 0; i < form.ListViewDataIn->Items().Count(); ++i)
@@ -113,8 +110,7 @@ TEST_F(DataExchangeWindow, TablesGoOutToAFolderAndComeBackInWhole) {
 TEST_F(DataExchangeWindow, TheGroupFileIsWrittenAndItsCommandShownBeforeItRuns) {
     TMainForm& main = Login(Admin);
     TFormDataInOut& form = Open(main);
-    form.PageControl->SetActivePage(form.TabSheetSJXF);
-    form.PageControlChange();
+    form.PageControl->SimulateSelectTab(form.TabSheetSJXF->TabIndex());
     form.RadioButtonAllOut->SetChecked(true);
     form.ComboBoxKJQJ->SetItemIndex(3);
     form.UpdateGroupExportFileName();
@@ -145,8 +141,7 @@ TEST_F(DataExchangeWindow, TheGroupFileIsWrittenAndItsCommandShownBeforeItRuns) 
                                                 "命令无法运行：\nno-such-program GZSYZL200103"));
     EXPECT_TRUE(fs::exists(folder_.Path() + "/group/GZSYZL200103.bak"));
 
-    form.PageControl->SetActivePage(form.TabSheetSJSB);
-    form.PageControlChange();
+    form.PageControl->SimulateSelectTab(form.TabSheetSJSB->TabIndex());
     testsupport::KeepPicture(form, "paydesk-dataexchange-groupimport.png");
     EXPECT_EQ(form.MemoHint->Lines()[0], "提示信息:");
 }
@@ -166,8 +161,7 @@ TEST_F(DataExchangeWindow, TheGroupImportTakesAMembersMonthUnderItsCode) {
     // The member is known at the group by the name its files carry.
     Sql("insert into PubGszl (gsdm, gsmc, gsqc) values ('M1', '一分厂', '" + Session().gvZTMC + "')");
     TFormDataInOut& form = Open(main);
-    form.PageControl->SetActivePage(form.TabSheetSJXF);
-    form.PageControlChange();
+    form.PageControl->SimulateSelectTab(form.TabSheetSJXF->TabIndex());
     form.RadioButtonYWOut->SetChecked(true);
     form.ComboBoxKJQJ->SetItemIndex(3);
     form.UpdateGroupExportFileName();
@@ -176,8 +170,7 @@ TEST_F(DataExchangeWindow, TheGroupImportTakesAMembersMonthUnderItsCode) {
     form.BitBtnDataIn->Click();
     ASSERT_TRUE(fs::exists(folder_.Path() + "/member/GZYWZL200103.qvd")) << ::testing::PrintToString(Texts());
 
-    form.PageControl->SetActivePage(form.TabSheetSJSB);
-    form.PageControlChange();
+    form.PageControl->SimulateSelectTab(form.TabSheetSJSB->TabIndex());
     form.RadioButtonYWIn->SetChecked(true);
     form.ComboBoxYRKJQJ->SetItemIndex(3);
     vcl::TListItem* member = nullptr;

@@ -319,7 +319,7 @@ TEST_F(EmployeeEditor, TypeAndBudgetSubjectComeFromTheirTrees) {
                 auto& picker = dynamic_cast<common::TFormTreeSelectDM&>(form);
                 caption = picker.Caption();
                 picker.EditInput->SetText(c.code);
-                picker.OkClick();
+                testsupport::Press(picker.BitBtnOK);
             });
             field->SetFocus();
             field->ButtonClick();

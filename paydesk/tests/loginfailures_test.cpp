@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "acctserver/loginguard.h"
 #include "common/session/linkfailure.h"
@@ -21,6 +20,8 @@
 #include "platform/base/gbk.h"
 #include "platform/base/inifile.h"
 #include "platform/base/paths.h"
+#include "testsupport/vcl/press.h"
+#include "testsupport/waitfor.h"
 
 namespace paydesk::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
                 login.DateTimePickerYWRQ->SetMinDate(0);
                 login.DateTimePickerYWRQ->SetMaxDate(0);
                 login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-                login.BitBtnOKClick();
+                testsupport::Press(login.BitBtnOK);
             }
             EXPECT_NE(login.ModalResult(), vcl::mrOk);
             login.BitBtnCancel->Click();
@@ -188,8 +189,10 @@ TEST_F(PayLoginFailures, TheLoginReconnectsWhenTheServerReturns) {
 // types slower than that still logs in.
 TEST_F(PayLoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
     server_.SetLoginTimeout(std::chrono::milliseconds(2000));
-    ScriptLogin([](TFormLogin& login) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ScriptLogin([this](TFormLogin& login) {
+        // The dialog's connection is dropped before the operator has typed.
+        EXPECT_GT(server_.ConnectionCount(), 0);
+        ASSERT_TRUE(testsupport::WaitFor([this] { return server_.ConnectionCount() == 0; }));
         TypeLogin(login, Admin, "20010320");
         EXPECT_EQ(login.ModalResult(), vcl::mrOk);
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);

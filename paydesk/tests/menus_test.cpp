@@ -20,6 +20,7 @@
 #include "paydeskfixture.h"
 #include "testsupport/unbuiltcommands.h"
 #include "testsupport/vcl/commandeffects.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -261,13 +262,13 @@ TEST_F(PayMenus, TheDeskGroupsOpenAndCloseAndTheDefaultLookIsPlain) {
     TMainForm& main = Login(Admin);
     TFormDesk& desk = *main.Desk();
     common::TGradPan& basic = desk.Panel("PanelJCZL");
-    desk.CategoryClick(desk.Panel("GradPanJCZL1"));
+    testsupport::Press(&desk.Panel("GradPanJCZL1"));
     EXPECT_TRUE(basic.Visible());
     EXPECT_EQ(basic.Top(), 70);
-    desk.CategoryClick(desk.Panel("GradPanZB1"));
+    testsupport::Press(&desk.Panel("GradPanZB1"));
     EXPECT_FALSE(basic.Visible());
     EXPECT_TRUE(desk.Panel("PanelZB").Visible());
-    desk.CategoryClick(desk.Panel("GradPanZB1"));
+    testsupport::Press(&desk.Panel("GradPanZB1"));
     EXPECT_FALSE(desk.Panel("PanelZB").Visible());
 
     desk.N3D->Click();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "acctserver/enginelogins.h"
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
@@ -16,6 +17,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/vcl/application.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 
@@ -71,6 +73,12 @@ void PayDeskServer::Sql(const std::string& batch, const std::string& database) {
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
 }
 
+void PayDeskServer::ServerSql(const std::string& batch) {
+    auto session = acctserver::OpenEngineSession("sa", testsupport::TempAccountSet::SaPassword,
+                                                 testsupport::TempAccountSet::Database);
+    if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
+}
+
 std::string PayDeskServer::Scalar(const std::string& query, const std::string& database) {
     std::vector<std::string> rows = Rows(query, database);
     if (rows.empty()) return {};
@@ -108,8 +116,9 @@ void TypeLogin(TFormLogin& login, const Operator& who, const std::string& day) {
     login.DateTimePickerYWRQ->SetMinDate(0);
     login.DateTimePickerYWRQ->SetMaxDate(0);
     login.DateTimePickerYWRQ->SetDate(base::YmdToDate(day));
-    login.BitBtnOKClick();
-    if (login.ModalResult() != vcl::mrOk && login.ComboBoxGZLB->Enabled()) login.BitBtnOKClick();
+    testsupport::Press(login.BitBtnOK);
+    if (login.ModalResult() != vcl::mrOk && login.ComboBoxGZLB->Enabled())
+        testsupport::Press(login.BitBtnOK);
 }
 
 void PayDeskFixture::ScriptLogin(std::function<void(TFormLogin&)> action) {

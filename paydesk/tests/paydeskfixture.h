@@ -36,6 +36,10 @@ public:
 
     // Runs a batch in a database as sa; raises when it reports an error.
     void Sql(const std::string& batch, const std::string& database = "zw0001");
+    // The same through the server's own engine: its sessions take a definition the batch
+    // changes at their next statement, where a change made through another engine on the
+    // folder reaches them only after a moment.
+    void ServerSql(const std::string& batch);
     // The first value of the first row of a query, blanks around it removed.
     std::string Scalar(const std::string& query, const std::string& database = "zw0001");
     std::vector<std::string> Rows(const std::string& query, const std::string& database = "zw0001");
@@ -45,6 +49,8 @@ public:
     // Opens the listener again on its port with the time a connection may take to log an
     // operator in.
     void SetLoginTimeout(std::chrono::milliseconds timeout);
+    // The connections the server holds.
+    int ConnectionCount() const { return listener_->ConnectionCount(); }
 
 private:
     testsupport::TempAssetPayrollSet set_;
@@ -59,6 +65,7 @@ public:
     ~PayDeskFixture() override;
 
     void Sql(const std::string& batch) { server_.Sql(batch); }
+    void ServerSql(const std::string& batch) { server_.ServerSql(batch); }
     std::string Scalar(const std::string& query) { return server_.Scalar(query); }
 
     // Answers the next login dialog: the first listed set, the operator and password typed,

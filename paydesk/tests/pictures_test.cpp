@@ -11,6 +11,7 @@
 #include "paydeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/graphics.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(PayPictures, LoginMainWindowAndDesk) {
         login.ComboBoxCZY->SetItemIndex(login.ComboBoxCZY->Items().IndexOf(Admin.Name));
         login.MaskEditPassword->SetText(Admin.Password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        login.BitBtnOKClick();
+        testsupport::Press(login.BitBtnOK);
         // After the operator's check: the categories are offered.
         const auto shot = Grab(login, "paydesk-login.png");
         vcl::TBitmap& picture = *shot;
@@ -57,7 +58,7 @@ TEST_F(PayPictures, LoginMainWindowAndDesk) {
                             box->Top() + box->Height() - 4),
                       20)
                 << box->Name();
-        if (login.ModalResult() != vcl::mrOk) login.BitBtnOKClick();
+        if (login.ModalResult() != vcl::mrOk) testsupport::Press(login.BitBtnOK);
     });
     ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
     TMainForm& main = *app_->MainForm();
@@ -66,7 +67,7 @@ TEST_F(PayPictures, LoginMainWindowAndDesk) {
     main.Show();
     TFormDesk& desk = *main.Desk();
     desk.SetBounds(0, 0, 640, 420);
-    desk.CategoryClick(desk.Panel("GradPanJCZL1"));
+    testsupport::Press(&desk.Panel("GradPanJCZL1"));
     vcl::Application->ProcessMessages();
     const auto windowPicture = Grab(main, "paydesk-main.png");
     vcl::TBitmap& window = *windowPicture;

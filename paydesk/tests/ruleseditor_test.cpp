@@ -146,24 +146,33 @@ TEST_F(RulesEditor, TwentyFormulasThroughTheDialogAndTheCalculation) {
             EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
         }
         dialogs_.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrOk; });
-        d.OKClick();
+        testsupport::Press(d.ButtonOK);
         EXPECT_EQ(d.Result(), c.statement);
         EXPECT_EQ(RunStatement(d.Result()), c.value) << d.Result();
         dialogs_.AnswerWith(nullptr);
     }
 }
 
+// Presses the operator button of that caption.
+void PressOperator(TFormAddRule& d, const std::string& op) {
+    for (int n = 1; n <= 9; ++n)
+        if (auto* button = vcl::FindTyped<vcl::TButton>(d, "ButtonOp" + std::to_string(n));
+            button && button->Caption() == op)
+            return testsupport::Press(button);
+    ADD_FAILURE() << "no operator button " << op;
+}
+
 TEST_F(RulesEditor, OperatorButtonsAndTheFunctionGuide) {
     TFormAddRule d(nullptr, "奖金", {"基本工资", "奖金"}, "");
-    d.OperatorClick("+");
+    PressOperator(d, "+");
     EXPECT_EQ(d.MemoResult->Text(), "");  // not at the start
     d.ListBoxGZXInfo->SetItemIndex(0);
     d.ListBoxGZXInfo->Click();
     EXPECT_EQ(d.MemoResult->Text(), "[基本工资]");
-    d.OperatorClick("+");
-    d.OperatorClick("*");  // replaces the operator before the caret
+    PressOperator(d, "+");
+    PressOperator(d, "*");  // replaces the operator before the caret
     EXPECT_EQ(d.MemoResult->Text(), "[基本工资]*");
-    d.OperatorClick("(");
+    PressOperator(d, "(");
     EXPECT_EQ(d.MemoResult->Text(), "[基本工资]*(");
 
     // A display text read back into rows and action.
@@ -219,7 +228,7 @@ TEST_F(RulesEditor, RulesAreWrittenWithTheCalculationOrder) {
         EXPECT_EQ(d.Caption(), "计算规则 - 奖金");
         Row(d, 1, "[部门]", "=", "'行'政部'", "");
         d.EditAdd->SetText("100");
-        d.OKClick();
+        testsupport::Press(d.ButtonOK);
     });
     form->ButtonAdd->Click();
     ASSERT_EQ(form->ListBoxRules->Items().Count(), 1);
@@ -227,7 +236,7 @@ TEST_F(RulesEditor, RulesAreWrittenWithTheCalculationOrder) {
     dialogs_.OnModal("FormAddRule", [](vcl::TCustomForm& f) {
         auto& d = dynamic_cast<TFormAddRule&>(f);
         d.MemoResult->SetText("[基本工资]*0.1");
-        d.OKClick();
+        testsupport::Press(d.ButtonOK);
     });
     form->ButtonAdd->Click();
     form->ListBoxRules->SetItemIndex(1);

@@ -15,6 +15,7 @@
 #include "platform/base/datetime.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/paysetcreation.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(PaySession, TheCategoryChosenLimitsTheBusinessDay) {
         login.ComboBoxCZY->SetItemIndex(login.ComboBoxCZY->Items().IndexOf(Admin.Name));
         login.MaskEditPassword->SetText(Admin.Password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010115"));
-        login.BitBtnOKClick();
+        testsupport::Press(login.BitBtnOK);
         EXPECT_NE(login.ModalResult(), vcl::mrOk);
         EXPECT_EQ(login.ComboBoxGZLB->Text(), "普通工资类别");
         EXPECT_EQ(base::DateToYmd(login.DateTimePickerYWRQ->Date()), "20010301");
@@ -106,7 +107,7 @@ TEST_F(PaySession, TheCategoryChosenLimitsTheBusinessDay) {
         login.ComboBoxGZLB->SimulateSelect(1);
         EXPECT_EQ(base::DateToYmd(login.DateTimePickerYWRQ->Date()), "20010101");
         EXPECT_EQ(base::DateToYmd(login.DateTimePickerYWRQ->MaxDate()), "20011231");
-        login.BitBtnOKClick();
+        testsupport::Press(login.BitBtnOK);
         EXPECT_EQ(login.ModalResult(), vcl::mrOk);
     });
     ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());

@@ -17,6 +17,7 @@
 #include "paydeskfixture.h"
 #include "platform/vcl/forms.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace paydesk::testing {
 namespace {
@@ -75,7 +76,7 @@ protected:
             if (picture) testsupport::KeepPicture(runner, picture);
             runner.SetModalResult(vcl::mrOk);
         });
-        d.GenerateClick();
+        testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemGenerate"));
         return rows;
     }
     std::vector<std::string> Stored() {
@@ -92,16 +93,16 @@ TEST_F(PayrollUserReports, AReportOfTheCategoryIsSavedNumberedAndRunWithinTheOpe
     TFormZdyzb& d = Open(Admin);
     EXPECT_EQ(d.TreeViewTables->Items().Count(), 0);
     for (const char* name : {"部门工资", "作废", "第三张"}) {
-        d.NewClick();
+        testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
         d.EditBm->SetText(name);
         d.EditPt->SetText("部门工资表");
         DefineColumn(d, 1, "[gz_gz].[bmdm]", true);
         d.AddColumn();
         DefineColumn(d, 2, "sum([gz_gz].[jbgz])", false, true);
-        d.SaveClick();
+        testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemSave"));
         if (std::string(name) == "作废") {
             dialogs_.Answer(vcl::mrYes);
-            d.DeleteClick();
+            testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemDelete"));
         }
     }
     // Numbers count on from the highest: the report deleted in between gives its number up.
@@ -119,7 +120,7 @@ TEST_F(PayrollUserReports, AReportOfTheCategoryIsSavedNumberedAndRunWithinTheOpe
 
 TEST_F(PayrollUserReports, ARunIsOneSelectOverTheWageTablesAndNothingElse) {
     TFormZdyzb& d = Open(Admin);
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     d.EditBm->SetText("试");
     d.EditPt->SetText("试");
     DefineColumn(d, 1, "[gz_gz].[zydm]");
@@ -146,22 +147,22 @@ TEST_F(PayrollUserReports, ARunIsOneSelectOverTheWageTablesAndNothingElse) {
         SCOPED_TRACE(expression);
         d.THStringGridpbdy->SetCells(1, TFormZdyzb::RowExpression, expression);
         dialogs_.ClearMessages();
-        d.StatementClick();
+        testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemStatement"));
         EXPECT_THAT(Texts(), ::testing::ElementsAre("数据源gz_Tables表中没有数据,不能形成查询数据."));
     }
 }
 
 TEST_F(PayrollUserReports, ADeleteThatFailsKeepsTheReportAndItsEntry) {
     TFormZdyzb& d = Open(Admin);
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     d.EditBm->SetText("留下");
     d.EditPt->SetText("留下");
     DefineColumn(d, 1, "[gz_gz].[zydm]");
-    d.SaveClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemSave"));
     Sql("revoke delete on GZ_Zdyzbs from zdy");
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrYes);
-    d.DeleteClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemDelete"));
     EXPECT_THAT(Texts(), ::testing::Contains("删除账表失败!"));
     ASSERT_EQ(d.TreeViewTables->Items().Count(), 1);
     EXPECT_EQ(d.TreeViewTables->Items().Item(0)->Text(), "留下");

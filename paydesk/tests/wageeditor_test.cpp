@@ -206,7 +206,7 @@ TEST_F(WageEditor, TypedValuesAReplacementThePageAndSave) {
 
     // The page of A2: a third decimal is refused, the value saved with the row at once.
     Go("A2");
-    dialogs_.OnModal("FormGZDataEdit", [](vcl::TCustomForm& f) {
+    dialogs_.OnModal("FormGZDataEdit", [this](vcl::TCustomForm& f) {
         auto& page = dynamic_cast<TFormGZDataEdit&>(f);
         vcl::TStringGrid& g = *page.WStringgrid_XM;
         EXPECT_EQ(page.Edit_ZYXM->Text(), "奥'尼尔");
@@ -223,7 +223,10 @@ TEST_F(WageEditor, TypedValuesAReplacementThePageAndSave) {
         EXPECT_TRUE(page.KeyAccepted(row, '7'));
         EXPECT_FALSE(page.KeyAccepted(row, '.'));
         EXPECT_FALSE(page.KeyAccepted(row, 'x'));
-        EXPECT_TRUE(page.SaveClick());
+        testsupport::Press(page.ButtonSave);
+        EXPECT_THAT(
+            Texts(),
+            ::testing::Not(::testing::Contains(::testing::StartsWith("职员工资数据保存失败"))));
         // Typing a name finds the employee; choosing the match moves the editor's rows.
         page.Edit_ZYXM->SetFocus();
         page.Edit_ZYXM->SetText("王");
@@ -320,7 +323,7 @@ TEST_F(WageEditor, FindAndDisplayOrder) {
         d.EditZJM->SetFocus();
         d.EditZJM->SetText("l");  // a mnemonic in lower case finds the capitals
         EXPECT_EQ(d.ClientDataSetZY.RecordCount(), 1);
-        d.RowClick();
+        testsupport::ClickCell(*d.DBGridZY);  // the one row found
         EXPECT_EQ(d.EditZYDM->Text(), "B1");
         d.ButtonOK->Click();
     });

@@ -7,9 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/formjlgzxm.h"
 #include "paydesk/codes/wageitems.h"
@@ -264,10 +261,7 @@ TEST_F(WageItems, SameNamedItemsShareAColumnOnlyWhenTheirTypesAgree) {
 // A failure inside either server change (here a trigger refusing the item row after the column
 // statements ran) leaves the items and the columns as they were.
 TEST_F(WageItems, AFailedChangeLeavesNoItemWithoutItsColumnAndNoColumnChanged) {
-    Sql("create table GZ_GZ_TFBAK (gsdm char(12) not null, zydm char(20) not null)");
-    // The test's session is another engine on the folder than the server's, whose sessions
-    // read another's definitions again after a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ServerSql("create table GZ_GZ_TFBAK (gsdm char(12) not null, zydm char(20) not null)");
     AddCustom("津贴A", form_->RadioButtonSZX, "8", "2");
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Item("津贴A"), "50|gz1|N|8|2|01");

@@ -83,9 +83,8 @@ protected:
                 return -1;
             };
             EXPECT_FALSE(d.BitBtnOk->Enabled());
-            d.ListBox1->SetSelected(at("bmmc"), true);
-            d.ListBox1->SetSelected(at("lxmc"), true);
-            d.ListBox1->OnClick(d.ListBox1);
+            d.ListBox1->SimulateSelect(at("bmmc"));
+            d.ListBox1->SimulateSelect(at("lxmc"), {vcl::ssCtrl});
             d.ButtonAdd->Click();
             // Taken from the bottom up: 职员类型 lies below 部门名称 in the list.
             EXPECT_THAT(d.Grouping(), ::testing::ElementsAre(reports::TPivotItem{"lxmc", "职员类型"},

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "common/print/tests/printfixture.h"
 #include "common/controls/formpfilter.h"
@@ -111,16 +112,20 @@ protected:
 
     template <class TWindow>
     TWindow& OpenThroughConditions(TMainForm& main, const char* item, const char* caption) {
-        dialogs_.OnModal("FormGzFfbTj", [](vcl::TCustomForm& f) {
-            auto& d = dynamic_cast<TFormGzFfbTj&>(f);
-            d.SpinEditStartCS->SetText("1");
-            d.BitBtnOk->Click();
-        });
-        dialogs_.OnModal("FormFfndCSTj", [](vcl::TCustomForm& f) {
-            auto& d = dynamic_cast<TFormFfndCSTj&>(f);
-            d.SpinEditStartCs->SetText("1");
-            d.BitBtnOk->Click();
-        });
+        // The lists of one pay run ask for it; the others for a range of runs.
+        const std::set<std::string> oneRun = {"NBMLBGZGC", "NZyLxGzHzb", "NBmGzHzb", "NGZTJB"};
+        if (oneRun.count(item))
+            dialogs_.OnModal("FormGzFfbTj", [](vcl::TCustomForm& f) {
+                auto& d = dynamic_cast<TFormGzFfbTj&>(f);
+                d.SpinEditStartCS->SetText("1");
+                d.BitBtnOk->Click();
+            });
+        else
+            dialogs_.OnModal("FormFfndCSTj", [](vcl::TCustomForm& f) {
+                auto& d = dynamic_cast<TFormFfndCSTj&>(f);
+                d.SpinEditStartCs->SetText("1");
+                d.BitBtnOk->Click();
+            });
         main.MenuItem(item).Click();
         auto* form = dynamic_cast<TWindow*>(main.FindMDIChild(caption));
         EXPECT_NE(form, nullptr) << ::testing::PrintToString(Texts());

@@ -70,6 +70,8 @@ TFormZYfind::TFormZYfind(vcl::TComponent* owner, data::TClientDataSet& wageRows)
     DBGridZY->SetName("DBGridZY");
     DBGridZY->SetParent(this);
     DBGridZY->SetBounds(12, y, 390, 200);
+    // A list to choose from: a click on its current row takes the employee, as on any other.
+    DBGridZY->SetReadOnly(true);
     for (auto [field, title] : {std::pair{"zyxm", "职员姓名"}, std::pair{"zydm", "职员编码"}}) {
         common::TColumn* column = DBGridZY->Columns().Add();
         column->SetFieldName(field);

@@ -134,11 +134,10 @@ TEST_F(ModuleWizardTest, FixedAssetWizardCreatesTheModuleAndAsksBeforeReplacingI
     // Once the module exists, the wizard asks first; No keeps everything as it is.
     session_->Execute("insert into FA_Bmzj (bmdm) values ('01')");
     dialogs_.ClearMessages();
-    bool shown = false;
-    dialogs_.OnModal("FormFA_JZt", [&](vcl::TCustomForm&) { shown = true; });
+    const std::size_t modals = dialogs_.ModalForms().size();
     dialogs_.Answer(vcl::mrNo);
     main_->NNewGDZC->Click();
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(dialogs_.ModalForms().size(), modals) << "No opens no wizard";
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{
                                   "固定资产账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"});
     EXPECT_EQ(dialogs_.Messages().front().Kind, vcl::mtWarning);

@@ -94,12 +94,12 @@ TEST_F(NewModuleWizardTest, AModuleTheSetHoldsIsReplacedOnlyAfterYes) {
         SCOPED_TRACE(c.form);
         Exec(std::string("create table ") + c.table + " (x int)");
         dialogs_.ClearMessages();
-        bool shown = false;
-        dialogs_.OnModal(c.form, [&](vcl::TCustomForm&) { shown = true; });
+        const std::size_t modals = dialogs_.ModalForms().size();
         dialogs_.Answer(vcl::mrNo);
         c.entry->Click();
-        EXPECT_FALSE(shown);
+        EXPECT_EQ(dialogs_.ModalForms().size(), modals) << "No opens no wizard";
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.question});
+        bool shown = false;
         dialogs_.OnModal(c.form, [&](vcl::TCustomForm& form) {
             shown = true;
             static_cast<vcl::TBitBtn*>(form.FindComponent("BitBtnCancel"))->Click();
@@ -122,10 +122,8 @@ TEST_F(NewModuleWizardTest, ModulesOnTheLedgerAreRefusedOnASetWithoutIt) {
                  {main_->MnuPrVexo, "FormPR_JZt", "帐务账套未建立,不能新建外部凭证接口帐套。"}};
     for (const Case& c : cases) {
         dialogs_.ClearMessages();
-        bool shown = false;
-        dialogs_.OnModal(c.form, [&](vcl::TCustomForm&) { shown = true; });
         c.entry->Click();
-        EXPECT_FALSE(shown) << c.form;
+        EXPECT_TRUE(dialogs_.ModalForms().empty()) << c.form;
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.refusal});
         EXPECT_EQ(dialogs_.Messages().front().Kind, vcl::mtInformation);
     }

@@ -22,11 +22,21 @@ ScriptedDialogs::~ScriptedDialogs() {
     app.MessageResponder = oldMessage_;
     app.DialogResponder = oldDialog_;
     app.BeepResponder = oldBeep_;
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const ModalScript& script : modalScripts_)
+        ADD_FAILURE() << "A scripted form never went modal: " << script.name;
+    if (!answers_.empty())
+        ADD_FAILURE() << answers_.size() << " queued message answer(s) no message box asked for";
+    if (!inputs_.empty())
+        ADD_FAILURE() << inputs_.size() << " queued input(s) no input box asked for, the first \""
+                      << inputs_.front() << "\"";
+    if (!dialogs_.empty())
+        ADD_FAILURE() << dialogs_.size() << " queued common dialog answer(s) nobody asked for";
 }
 
 void ScriptedDialogs::OnModal(vcl::TCustomForm& form, std::function<void()> action) {
-    modalScripts_.push_back(
-        {&form, {}, [action = std::move(action)](vcl::TCustomForm&) { action(); }});
+    modalScripts_.push_back({&form, form.Name().empty() ? form.ClassName() : form.Name(),
+                             [action = std::move(action)](vcl::TCustomForm&) { action(); }});
 }
 
 void ScriptedDialogs::OnModal(const std::string& nameOrClass,

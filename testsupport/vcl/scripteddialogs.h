@@ -21,7 +21,10 @@ struct ShownMessage {
 
 // Answers every modal form, message box and common dialog for the life of the object, and
 // records the messages. A modal form or common dialog that nobody scripted fails the test
-// and is cancelled; a message box without a queued answer gets its default button.
+// and is cancelled; a message box without a queued answer gets its default button. The
+// script is strict: a scripted form that never went modal, or a queued answer, input or
+// dialog that nobody asked for, fails the test when the object ends (unless the test has
+// already stopped on a fatal failure), so checks inside a script cannot pass unseen.
 class ScriptedDialogs {
 public:
     ScriptedDialogs();
@@ -59,7 +62,7 @@ private:
 
     struct ModalScript {
         vcl::TCustomForm* form = nullptr;
-        std::string name;
+        std::string name;  // the form's Name, or the name or class that a script matches
         std::function<void(vcl::TCustomForm&)> action;
     };
     std::vector<ModalScript> modalScripts_;

@@ -224,7 +224,7 @@ TEST_F(AssetList, TheDialogFilledThroughItsControlsFiltersTheDataSetAndLaysOutTh
         EXPECT_EQ(d.THStringGridFilter->Cells(TFormPFilter::ColUpArea, name), "电脑");
         d.THStringGridFilter->SetCol(TFormPFilter::ColIsLike);
         d.THStringGridFilter->SetRow(name);
-        d.THStringGridFilterDblClick(d.THStringGridFilter);
+        d.THStringGridFilter->SimulateDblClick();
         EXPECT_EQ(d.THStringGridFilter->Cells(TFormPFilter::ColIsLike, name), "是");
         TypeBound(d, TFormPFilter::ColLowArea, RowOf(d, "原值"), "600");
         d.THStringGridFilter->SetCells(TFormPFilter::ColUpArea, RowOf(d, "原值"), "");
@@ -464,7 +464,7 @@ TEST_F(AssetList, UnderEnglishTheDialogAndTheColumnsSpeakEnglish) {
         d.THStringGridFilter->SetCells(TFormPFilter::ColUpArea, row, "电");
         d.THStringGridFilter->SetCol(TFormPFilter::ColIsLike);
         d.THStringGridFilter->SetRow(row);
-        d.THStringGridFilterDblClick(d.THStringGridFilter);
+        d.THStringGridFilter->SimulateDblClick();
         EXPECT_EQ(d.THStringGridFilter->Cells(TFormPFilter::ColIsLike, row), "Yes");
         testsupport::TempFolder shots;  // removed with its picture when the test ends
         vcl::GrabToPng(d, shots.Path() + "/controls_formpfilter_english.png");
@@ -498,9 +498,9 @@ TEST_F(AssetList, KeysOfTheConditionGridAndTheHelpTopic) {
         g.SetCol(TFormPFilter::ColAO);
         g.SimulateTyping("x");
         EXPECT_EQ(g.Cells(TFormPFilter::ColAO, 1), "AND");  // typing is dropped here
-        d.THStringGridFilterDblClick(&g);
+        g.SimulateDblClick();
         EXPECT_EQ(g.Cells(TFormPFilter::ColAO, 1), "OR");
-        d.THStringGridFilterDblClick(&g);
+        g.SimulateDblClick();
         EXPECT_EQ(g.Cells(TFormPFilter::ColAO, 1), "AND");
         d.BitBtnHelp->Click();
         filter->SetHelpContext("Scribble10019");

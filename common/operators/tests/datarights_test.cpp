@@ -7,6 +7,7 @@
 #include "common/pickers/formlistselectdm.h"
 #include "deskfixture.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace common {
 namespace {
@@ -59,7 +60,7 @@ protected:
                     codes.end();
                 item->SetSelected(chosen);
             }
-            picker.OkClick();
+            testsupport::Press(picker.BitBtnOK);
         });
     }
 

@@ -85,7 +85,8 @@ TEST_F(OperatorWindow, AGroupGetsItsRightsAndHandsThemToANewOperator) {
     EXPECT_EQ(form->FunctionState("(固资)卡片项目"), TFunctionState::Allow);
     form->TreeViewGNQX->SetSelected(form->FunctionNode("(固资)卡片项目"));
     form->SpeedButtonForbid->Click();
-    form->FunctionNodeDblClick(form->FunctionNode("(固资)资产类别_定义"));
+    form->TreeViewGNQX->SimulateSelect(form->FunctionNode("(固资)资产类别_定义"));
+    form->TreeViewGNQX->SimulateDblClick();
     // The parent group lacks the other functions of the branch: nothing changes.
     form->TreeViewGNQX->SetSelected(form->FunctionNode("(固资)基础资料"));
     form->SpeedButtonAllow->Click();
@@ -108,7 +109,8 @@ TEST_F(OperatorWindow, AGroupGetsItsRightsAndHandsThemToANewOperator) {
     form->SelectNode(form->NodeOf("会计组"));
     form->PageControlCZY->SimulateSelectTab(form->TabSheetGNQX->TabIndex());
     form->BitBtnGrant->Click();
-    form->FunctionNodeDblClick(form->FunctionNode("(固资)操作日志"));
+    form->TreeViewGNQX->SimulateSelect(form->FunctionNode("(固资)操作日志"));
+    form->TreeViewGNQX->SimulateDblClick();
     form->BitBtnAgree->Click();
     EXPECT_EQ(Grants("王五"), "1006 1023 ");
     EXPECT_EQ(Grants("张三"), "");  // no other node of the tree

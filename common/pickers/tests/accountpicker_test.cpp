@@ -7,6 +7,7 @@
 #include "common/pickers/formselectkm.h"
 #include "common/session/glparams.h"
 #include "pickerfixture.h"
+#include "testsupport/vcl/press.h"
 
 namespace common::testing {
 namespace {
@@ -92,14 +93,14 @@ TEST_F(AccountPicker, SearchesByCodeNameAndMnemonic) {
                       EXPECT_EQ(SelectedText(form), "501 管理费用");
                       form.EditDM->SetText("10");
                       EXPECT_EQ(SelectedText(form), "101 现金");
-                      form.OkClick();
+                      testsupport::Press(form.BitBtnOk);
                   },
                   {}, "10202"),
               "101");
     // A class node cannot be chosen; Cancel gives nothing.
     EXPECT_EQ(Pick([this](TFormSelectKM& form) {
                   form.TreeViewKMXX->SimulateSelect(form.TreeViewKMXX->Items().GetFirstNode());
-                  form.OkClick();
+                  testsupport::Press(form.BitBtnOk);
                   EXPECT_EQ(form.ModalResult(), vcl::mrNone);
                   EXPECT_EQ(dialogs_.Beeps(), 1);
                   form.EditDM->SetText("201");

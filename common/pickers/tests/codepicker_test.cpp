@@ -116,11 +116,11 @@ TEST_F(CodePicker, TheInitialCodeAndTheLeafRuleDecideWhatOkGives) {
                        EXPECT_EQ(form.DBTreeBM->Selected()->Text(), "01 行政部");
                        EXPECT_EQ(form.EditBM->Text(), "");
                        EXPECT_FALSE(form.ButtonOk->Enabled());
-                       form.TreeDblClick();
+                       form.DBTreeBM->SimulateDblClick();
                        EXPECT_EQ(form.ModalResult(), vcl::mrNone);
                        form.DBTreeBM->SimulateSelect(form.DBTreeBM->FindNode("0102"));
                        EXPECT_TRUE(form.ButtonOk->Enabled());
-                       form.TreeDblClick();
+                       form.DBTreeBM->SimulateDblClick();
                    }),
               "0102 财务科");
     // Cancel gives nothing, whatever was chosen.

@@ -7,6 +7,7 @@
 #include "common/pickers/formlistselectdm.h"
 #include "common/session/glparams.h"
 #include "pickerfixture.h"
+#include "testsupport/vcl/press.h"
 
 namespace common::testing {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(ListPicker, SearchSortAndSelectionFinishAsTheOperatorChose) {
         [](TFormListSelectDM& form) {
             EXPECT_THAT(Selected(form), ElementsAre("0101"));
             EXPECT_EQ(form.StatusBarXZ->Panels()[1]->Text(), "已选:  0  条");
-            form.OkClick();
+            testsupport::Press(form.BitBtnOK);
         },
         {}, false, "0101");
     ASSERT_TRUE(one);
@@ -164,13 +165,13 @@ TEST_F(ListPicker, SearchSortAndSelectionFinishAsTheOperatorChose) {
             EXPECT_THAT(Selected(form), ElementsAre("0102"));
             form.EditInput->SetText("无此名");
             EXPECT_THAT(Selected(form), IsEmpty());
-            form.OkClick();  // nothing selected: stays open
+            testsupport::Press(form.BitBtnOK);  // nothing selected: stays open
             EXPECT_EQ(form.ModalResult(), vcl::mrNone);
             form.ListViewXZ->SimulateSelect(0);
             EXPECT_EQ(form.EditInput->Text(), form.ListViewXZ->Items()[0]->SubItems()[0]);
             form.ListViewXZ->SimulateSelect(2, {vcl::ssCtrl});
             EXPECT_EQ(form.StatusBarXZ->Panels()[1]->Text(), "已选:  2  条");
-            form.OkClick();
+            testsupport::Press(form.BitBtnOK);
         },
         {}, true);
     ASSERT_TRUE(several);
@@ -189,7 +190,7 @@ TEST_F(ListPicker, SearchSortAndSelectionFinishAsTheOperatorChose) {
         [](TFormListSelectDM& form) {
             EXPECT_EQ(form.LabelInput->Caption(), "汇率");
             EXPECT_THAT(Selected(form), ElementsAre("USD"));
-            form.OkClick();
+            testsupport::Press(form.BitBtnOK);
         },
         {}, false, "US");
     ASSERT_TRUE(rate);

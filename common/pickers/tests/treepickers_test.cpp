@@ -9,6 +9,7 @@
 #include "common/pickers/formtreeselectrydw.h"
 #include "common/session/glparams.h"
 #include "pickerfixture.h"
+#include "testsupport/vcl/press.h"
 
 namespace common::testing {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(TreePickers, TheCodeTreeListsTheKindsRowsUnderItsRoot) {
                        [&nodes](TFormTreeSelectDM& form) {
                            nodes = Nodes(*form.DBTreeXZ);
                            EXPECT_EQ(form.RadioGroupInput->Items().Count(), 2);
-                           form.OkClick();  // the root: a beep
+                           testsupport::Press(form.BitBtnOK);  // the root: a beep
                            EXPECT_EQ(form.ModalResult(), vcl::mrNone);
                            form.EditInput->SetText("01");
                            EXPECT_EQ(form.DBTreeXZ->Selected()->Text(), "01 行政部");
@@ -71,7 +72,7 @@ TEST_F(TreePickers, TheCodeTreeListsTheKindsRowsUnderItsRoot) {
                            EXPECT_EQ(form.DBTreeXZ->Selected()->Text(), "0102 财务科");
                            if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
                                vcl::GrabToPng(form, std::string(folder) + "/formtreeselectdm.png");
-                           form.OkClick();
+                           testsupport::Press(form.BitBtnOK);
                        }),
               "0102");
     // The tree hangs a code under the last node of the level above, so 0301, whose parent is
@@ -91,7 +92,7 @@ TEST_F(TreePickers, TheCodeTreeListsTheKindsRowsUnderItsRoot) {
                       EXPECT_EQ(form.DBTreeXZ->Selected()->Text(), "001001 分公司");
                       form.EditInput->SetText("QQ");
                       EXPECT_EQ(form.DBTreeXZ->Selected(), nullptr);
-                      form.OkClick();
+                      testsupport::Press(form.BitBtnOK);
                       form.BitBtnCancel->Click();
                   },
                   "gsmc<>'合营公司'"),
@@ -115,7 +116,7 @@ TEST_F(TreePickers, PeopleHangUnderTheirDepartmentsByName) {
                   nodes = Nodes(*form.TreeViewXZ);
                   vcl::TTreeNode* group = form.TreeViewXZ->Items().GetFirstNode()->Item(0);
                   form.TreeViewXZ->SimulateSelect(group);
-                  form.OkClick();  // a department: a beep
+                  testsupport::Press(form.BitBtnOK);  // a department: a beep
                   EXPECT_EQ(form.ModalResult(), vcl::mrNone);
                   form.RadioGroupInput->SimulateSelect(2);
                   form.EditInput->SetText("LS");
@@ -125,7 +126,7 @@ TEST_F(TreePickers, PeopleHangUnderTheirDepartmentsByName) {
                   EXPECT_EQ(form.EditInput->Text(), "ZS");
                   if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
                       vcl::GrabToPng(form, std::string(folder) + "/formtreeselectrydw.png");
-                  form.OkClick();
+                  testsupport::Press(form.BitBtnOK);
               }),
               "001");
     // 0301's parent 03 is another company's, so it and 003 (of no department) are left out.
@@ -133,8 +134,8 @@ TEST_F(TreePickers, PeopleHangUnderTheirDepartmentsByName) {
                                    "  财务科|", " 生产部|", "  一车间|", "  002 李四"));
     EXPECT_EQ(dialogs_.Beeps(), 1);
 
-    // No department: told, and no dialog.
-    EXPECT_EQ(PickPerson([](TFormTreeSelectRYDW&) {}, "bmdm='99'"), "");
+    // No department: told, and no dialog (an unscripted modal would fail the test).
+    EXPECT_EQ(TFormTreeSelectRYDW::SelectPersonOrUnit(scope_, "slRY", "bmdm='99'", {}, ""), "");
     EXPECT_THAT(Texts(), ElementsAre("没有部门信息!"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(TreePickers, UnitsHangUnderTheirRegions) {
         picker.RadioGroupInput->SimulateSelect(2);
         picker.EditInput->SetText("JC");
         EXPECT_EQ(picker.EditInput->Text(), "JC");
-        picker.OkClick();
+        testsupport::Press(picker.BitBtnOK);
     });
     EXPECT_EQ(TFormTreeSelectRYDW::SelectPersonOrUnit(scope_, "slDW", {}, {}, ""), "D01");
     EXPECT_THAT(nodes,
@@ -175,7 +176,7 @@ TEST_F(TreePickers, ThePayrollClientHasEmployeeTypesAndBudgetAccounts) {
         auto& picker = dynamic_cast<TFormTreeSelectDM&>(form);
         nodes = Nodes(*picker.DBTreeXZ);
         picker.EditInput->SetText("0101");
-        picker.OkClick();
+        testsupport::Press(picker.BitBtnOK);
     });
     EXPECT_EQ(TFormTreeSelectDM::SelectFromCodeTree(payroll, "slZYLB", {}, {}), "0101");
     EXPECT_THAT(nodes, ElementsAre("选择职员类别", " 01 管理人员", "  0101 干部"));
@@ -198,7 +199,7 @@ TEST_F(TreePickers, TheCompanyPickerGivesCodeAndName) {
         picker.ClientDataSetGs.Next();
         if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
             vcl::GrabToPng(picker, std::string(folder) + "/formgsxxcz.png");
-        picker.OkClick();
+        testsupport::Press(picker.BitBtnOk);
     });
     EXPECT_TRUE(TFormGsxxCZ::SelectCompany(scope_, code, name));
     EXPECT_EQ(code, "001001");
@@ -211,8 +212,9 @@ TEST_F(TreePickers, TheCompanyPickerGivesCodeAndName) {
 
     // An empty list is told and OK gives empty texts.
     Ok("delete from PubGszl");
-    dialogs_.OnModal("FormGsxxCZ",
-                     [](vcl::TCustomForm& form) { dynamic_cast<TFormGsxxCZ&>(form).OkClick(); });
+    dialogs_.OnModal("FormGsxxCZ", [](vcl::TCustomForm& form) {
+        testsupport::Press(dynamic_cast<TFormGsxxCZ&>(form).BitBtnOk);
+    });
     EXPECT_TRUE(TFormGsxxCZ::SelectCompany(scope_, code, name));
     EXPECT_EQ(code, "");
     EXPECT_THAT(Texts(), ElementsAre("公司资料库的数据被破坏，请找系统管理员解决。"));

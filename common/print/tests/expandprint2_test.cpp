@@ -25,6 +25,7 @@
 #include "platform/vcl/grids.h"
 #include "platform/vcl/stdctrls.h"
 #include "testsupport/clock.h"
+#include "testsupport/vcl/press.h"
 
 namespace common {
 namespace {
@@ -413,8 +414,7 @@ TEST_F(Export, TheDialogWritesTheChosenKindToTheTypedName) {
         auto& dialog = dynamic_cast<TFormExpandPrint2&>(f);
         EXPECT_EQ(dialog.ComboBoxFileStyle->ItemIndex(), ekText);
         EXPECT_TRUE(dialog.ComboBoxFGF->Enabled());
-        dialog.ComboBoxFileStyle->SetItemIndex(ekHtml);
-        dialog.ComboBoxFileStyle->OnChange(dialog.ComboBoxFileStyle);
+        dialog.ComboBoxFileStyle->SimulateSelect(ekHtml);
         EXPECT_FALSE(dialog.ComboBoxFGF->Enabled()) << "the separator serves the text kind";
         dialogs.OnDialog([&](vcl::TCommonDialog& d) {
             dynamic_cast<vcl::TOpenDialog&>(d).SetFileName(Out("fromdialog"));
@@ -516,14 +516,14 @@ TEST_F(ContinuousOutput, PrintingRunsTheReportsPrintPerCombination) {
     inner->SetItemIndex(1);
     dialogs.OnModal("FormExpandPrint2", [&](vcl::TCustomForm& f) {
         auto& dialog = dynamic_cast<TFormExpandPrint2&>(f);
-        dialog.CheckBoxPrintToFile->SetChecked(false);
-        dialog.CheckBoxPrintToFile->OnClick(dialog.CheckBoxPrintToFile);
-        dialog.CheckBoxLXDY->SetChecked(true);
-        dialog.CheckBoxLXDY->OnClick(dialog.CheckBoxLXDY);
+        testsupport::Press(dialog.CheckBoxPrintToFile);
+        EXPECT_FALSE(dialog.CheckBoxPrintToFile->Checked());
+        testsupport::Press(dialog.CheckBoxLXDY);
+        EXPECT_TRUE(dialog.CheckBoxLXDY->Checked());
         EXPECT_TRUE(dialog.BitBtnPrint->Visible());
         EXPECT_FALSE(dialog.BitBtnOut->Visible());
-        dialog.CheckBoxPageNumber->SetChecked(true);
-        dialog.CheckBoxPageNumber->OnClick(dialog.CheckBoxPageNumber);
+        testsupport::Press(dialog.CheckBoxPageNumber);
+        EXPECT_TRUE(dialog.CheckBoxPageNumber->Checked());
         EXPECT_TRUE(dialog.SpinEditPageNumber->Enabled());
         dialog.SpinEditPageNumber->SetValue(5);
         dialog.RadioGroupDYFW->SetItemIndex(1);

@@ -150,18 +150,18 @@ TEST_F(PrintSetup, ValidationOfNumbersAndPaper) {
     TFormPageSet d(nullptr);
     d.Show();
     d.PageControl1->SetActivePage(d.TabSheetPage);
-    char key = 'a';
-    d.EditTop->OnKeyPress(d.EditTop, key);
-    EXPECT_EQ(key, 0);
-    key = '7';
-    d.EditTop->OnKeyPress(d.EditTop, key);
-    EXPECT_EQ(key, '7');
+    d.EditTop->SetFocus();
     d.EditTop->SetText("");
-    d.EditTop->OnExit(d.EditTop);
+    d.EditTop->SimulateTyping("a7");
+    EXPECT_EQ(d.EditTop->Text(), "7");  // the letter is dropped
+    d.EditTop->SetText("");
+    d.ComboBoxPaperSize->SetFocus();  // leaving the margin checks it
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].Text, " 不是合法数字");
+    d.EditTop->SetText("7");
+    d.ComboBoxPaperSize->SetFocus();
     d.ComboBoxPaperSize->SetText("A9");
-    d.ComboBoxPaperSize->OnExit(d.ComboBoxPaperSize);
+    d.EditTop->SetFocus();  // leaving the paper size checks it
     EXPECT_EQ(dialogs.Messages().back().Text, "非法的纸张类型");
     EXPECT_EQ(d.ComboBoxPaperSize->Text(), "A4");
     EXPECT_EQ(PaperEntryOfCode(39), 8);
@@ -220,8 +220,7 @@ TEST_F(PrintSetup, SchemeEditorAddsANamedSchemeInTenthsOfAMillimetre) {
     EXPECT_TRUE(editor.TabSheetIn->Enabled());
     EXPECT_EQ(editor.ComboBoxPlan->Text(), "新增方案名称");
     editor.ComboBoxPlan->SetText("宽表");
-    editor.ComboBoxDYXIn->SetItemIndex(1);
-    editor.ComboBoxDYXIn->OnChange(editor.ComboBoxDYXIn);
+    editor.ComboBoxDYXIn->SimulateSelect(1);
     editor.CheckBoxSubTotal->SetChecked(true);
     editor.RadioButtonSum->SetChecked(true);
     editor.ButtonSave->Click();
@@ -236,8 +235,7 @@ TEST_F(PrintSetup, SchemeEditorAddsANamedSchemeInTenthsOfAMillimetre) {
     EXPECT_EQ(SchemeCopy()->ColumnItems().Items(1).FootValueType, vtSum);
     EXPECT_EQ(SchemeCopy()->SumRowCountBottom, 1);
 
-    editor.ComboBoxDYXIn->SetItemIndex(1);
-    editor.ComboBoxDYXIn->OnChange(editor.ComboBoxDYXIn);
+    editor.ComboBoxDYXIn->SimulateSelect(1);
     EXPECT_TRUE(editor.CheckBoxSubTotal->Checked());
     editor.CheckBoxSubTotal->SetChecked(false);
     EXPECT_EQ(SchemeCopy()->SumRowCountBottom, 0);

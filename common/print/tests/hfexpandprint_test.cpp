@@ -208,8 +208,7 @@ TEST_F(HFExport, TheDialogWritesOrSaysWhyNot) {
             EXPECT_EQ(dialog.ComboBoxFileStyle->ItemIndex(), 0);
             EXPECT_TRUE(dialog.ComboBoxFGF->Enabled());
             if (c.kind == hkKyv) testsupport::KeepPicture(dialog, "common-hfexpandprint-dialog.png");
-            dialog.ComboBoxFileStyle->SetItemIndex(c.kind);
-            dialog.ComboBoxFileStyle->OnChange(dialog.ComboBoxFileStyle);
+            dialog.ComboBoxFileStyle->SimulateSelect(c.kind);
             EXPECT_EQ(dialog.ComboBoxFGF->Enabled(), c.kind == hkText);
             dialog.FilenameEditFileName->SetText(c.name);
             dialog.BitBtnOut->Click();

@@ -21,6 +21,7 @@
 #include "common/print/userreports/sdreport.h"
 #include "common/print/tests/userreportfixture.h"
 #include "platform/vcl/forms.h"
+#include "testsupport/vcl/press.h"
 
 namespace common {
 namespace {
@@ -86,13 +87,13 @@ TEST_F(ReportWindows, ANewReportIsDefinedSavedChangedAndDeleted) {
     EXPECT_EQ(d.EditBm->Text(), "资产表") << "the first report is selected and loaded";
     EXPECT_EQ(d.EditMode(), dmBrowse);
 
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     EXPECT_EQ(d.EditMode(), dmNew);
     EXPECT_EQ(d.Report().Name, "自定义帐表");
     d.EditBm->SetText("  O'Neil的表 ");
     d.EditPt->SetText("资产\"清单\"");
     dialogs.ClearMessages();
-    d.SaveClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemSave"));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].Text, "\"列_1\"的表达式没有定义。");
 
@@ -106,7 +107,7 @@ TEST_F(ReportWindows, ANewReportIsDefinedSavedChangedAndDeleted) {
     });
     d.DefineCell(3, TFormZdyzb::RowExpression);
     EXPECT_EQ(d.Condition(), "[FA_KP].[gdmc] <> \"x\"") << "the grid keeps the double quotes";
-    d.SaveClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemSave"));
     EXPECT_EQ(d.EditMode(), dmBrowse);
     ASSERT_EQ(d.TreeViewTables->Items().Count(), 2);
     EXPECT_EQ(d.TreeViewTables->Selected()->Text(), "O'Neil的表");
@@ -119,28 +120,28 @@ TEST_F(ReportWindows, ANewReportIsDefinedSavedChangedAndDeleted) {
         << "the condition is stored with single quotes";
 
     // A second report of that name, blanks around it, is refused and nothing is stored.
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     d.EditBm->SetText("O'Neil的表  ");
     d.EditPt->SetText("又一个");
     DefineColumn(d, 1, "[FA_KP].[gddm]");
     dialogs.ClearMessages();
     const std::vector<std::string> before = Stored();
-    d.SaveClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemSave"));
     ASSERT_FALSE(dialogs.Messages().empty());
     EXPECT_EQ(dialogs.Messages().back().Text, "O'Neil的表帐表已存在,请重新定义帐表的名称。");
     EXPECT_EQ(Stored(), before);
     dialogs.Answer(vcl::mrYes);
-    d.CancelClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemCancel"));
     EXPECT_EQ(d.EditMode(), dmBrowse);
 
     // Renamed and given a third column, then deleted with the selection moving on.
-    d.ModifyClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemModify"));
     d.EditBm->SetText("改名的表");
-    d.SaveClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemSave"));
     EXPECT_EQ(d.TreeViewTables->Selected()->Text(), "改名的表");
     EXPECT_EQ(Stored()[1], "改名的表|资产\"清单\"|[FA_KP].[gdmc] <> 'x'");
     dialogs.Answer(vcl::mrYes);
-    d.DeleteClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemDelete"));
     EXPECT_EQ(Stored(), (std::vector<std::string>{"资产表|资产表|"}));
     EXPECT_EQ(d.TreeViewTables->Selected()->Text(), "资产表");
     EXPECT_EQ(dialogs.Messages().back().Text, "真要删除\"改名的表\"帐表");
@@ -148,7 +149,7 @@ TEST_F(ReportWindows, ANewReportIsDefinedSavedChangedAndDeleted) {
 
 TEST_F(ReportWindows, DeletingAColumnMovesTheOthersWithTheirFlagsAndFormats) {
     TFormZdyzb& d = Open();
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     DefineColumn(d, 1, "[FA_KP].[gddm]");
     d.AddColumn();
     DefineColumn(d, 2, "[FA_KP].[gdmc]", false, false, true, "名称");
@@ -194,25 +195,26 @@ TEST_F(ReportWindows, DeletingAColumnMovesTheOthersWithTheirFlagsAndFormats) {
 
 TEST_F(ReportWindows, TheExpressionDialogsInsertAtTheCaretAndCheckOverTheDictionary) {
     TFormZdyzb& d = Open();
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     TReportColumn column = d.Columns()[0];
     TFormDefineColumn dialog(nullptr, d.Connection(), "FA", 10740, column);
     dialog.LoadDictionary();
     EXPECT_EQ(dialog.ListBoxTables->Items().Count(), 2);
     ASSERT_EQ(dialog.ListBoxColumns->Items().Count(), 3);
-    dialog.ColumnDblClick(2);
+    dialog.ListBoxColumns->SimulateSelect(2);
+    dialog.ListBoxColumns->SimulateDblClick();
     EXPECT_EQ(dialog.Memo->Text(), "[FA_KP].[yz]");
     EXPECT_EQ(dialog.Editmc->Text(), "原值") << "an empty memo names the column";
     dialog.Memo->SetSelStart(0);
     vcl::TTreeNode* sum = dialog.TreeViewfunction->Items().GetFirstNode();
     while (sum && sum->Text() != "Sum()") sum = sum->GetNext();
     ASSERT_TRUE(sum);
-    dialog.TreeViewfunction->SetSelected(sum);
-    dialog.TreeDblClick(dialog.TreeViewfunction);
+    dialog.TreeViewfunction->SimulateSelect(sum);
+    dialog.TreeViewfunction->SimulateDblClick();
     EXPECT_EQ(dialog.Memo->Text(), "Sum()[FA_KP].[yz]");
     EXPECT_EQ(dialog.Memo->SelStart(), 4) << "between the parentheses";
-    dialog.TreeViewfunction->SetSelected(dialog.TreeViewfunction->Items().GetFirstNode());
-    dialog.TreeDblClick(dialog.TreeViewfunction);
+    dialog.TreeViewfunction->SimulateSelect(dialog.TreeViewfunction->Items().GetFirstNode());
+    dialog.TreeViewfunction->SimulateDblClick();
     EXPECT_EQ(dialog.Memo->Text(), "Sum()[FA_KP].[yz]") << "a group inserts nothing";
     dialog.OperatorButtons.front()->Click();
     EXPECT_EQ(dialog.Memo->Text(), "Sum(+)[FA_KP].[yz]");
@@ -271,7 +273,7 @@ TEST_F(ReportWindows, TheFormatDialogTakesDigitsOnlyAndWritesOnOk) {
     dialog.ComboBoxAlign->SetItemIndex(1);
     EXPECT_EQ(column.DataTypePro, 0) << "nothing changes before OK";
     Grab(dialog, "formgssz.png");
-    dialog.OkClick();
+    testsupport::Press(dialog.ButtonOk);
     EXPECT_EQ(column.DataTypePro, 2);
     EXPECT_EQ(column.DataWidth, 15);
     EXPECT_EQ(column.DataDec, 2);
@@ -280,7 +282,7 @@ TEST_F(ReportWindows, TheFormatDialogTakesDigitsOnlyAndWritesOnOk) {
 
 TEST_F(ReportWindows, TheRunnerShowsTheRowsTheTotalsAndTheFilteredRows) {
     TFormZdyzb& d = Open();
-    d.NewClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemNew"));
     d.EditPt->SetText("资产原值表");
     DefineColumn(d, 1, "[FA_KP].[lbdm]");
     d.AddColumn();
@@ -311,11 +313,11 @@ TEST_F(ReportWindows, TheRunnerShowsTheRowsTheTotalsAndTheFilteredRows) {
         runner.THFilterZddbb->OnFilter(nullptr, "Column2 < 20000");
         runner.FillReportGrid();
         shown.push_back(rows());
-        runner.RestoreClick();
+        testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(runner, "SpeedItem4"));  // 恢复
         shown.push_back(rows());
         Grab(runner, "formbbtemplet.png");
     });
-    d.GenerateClick();
+    testsupport::Press(vcl::FindTyped<vcl::TSpeedItem>(d, "SpeedItemGenerate"));
     EXPECT_EQ(
         statement,
         " select FA_KP.lbdm Column1,sum(FA_KP.yz) Column2,count(FA_KP.gddm) Column3,FA_KP.lbdm "

@@ -11,6 +11,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/speedbar.h"
+#include "testsupport/vcl/press.h"
 #include "voucherfixture.h"
 
 namespace common::testing {
@@ -157,7 +158,7 @@ TEST_F(VoucherEditor, FourLinesTypedSavedAndReloadedAlike) {
     dialogs_.OnModal("FormSelectKM", [](vcl::TCustomForm& form) {
         auto& picker = dynamic_cast<TFormSelectKM&>(form);
         picker.EditDM->SetText("101");
-        picker.OkClick();
+        testsupport::Press(picker.BitBtnOk);
     });
     Grid().LoadButton().Click();
     EXPECT_EQ(Cell(3, "Km"), "101[现金]");

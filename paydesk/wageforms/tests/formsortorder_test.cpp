@@ -8,6 +8,7 @@
 #include "common/controls/thdbgrid.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/fields.h"
+#include "testsupport/vcl/press.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace paydesk {
@@ -60,7 +61,7 @@ TEST_F(SortOrder, TenColumnsAtMostAndTheChosenOptions) {
         EXPECT_FALSE(d.ButtonAdd->Enabled());  // eleven would be too many
         d.ListBoxAvailable->SetSelected(10, false);
         d.SelectionChanged();
-        d.AddClick();
+        testsupport::Press(d.ButtonAdd);
         // From the last selected upwards.
         EXPECT_EQ(d.Entries().size(), 10u);
         EXPECT_EQ(d.Entries()[0].title, "列9");
@@ -70,8 +71,7 @@ TEST_F(SortOrder, TenColumnsAtMostAndTheChosenOptions) {
         d.SelectionChanged();
         EXPECT_FALSE(d.ButtonAdd->Enabled());
         // 列0 descending and case-sensitive.
-        d.ListBoxChosen->SetItemIndex(9);
-        d.ChosenClick();
+        d.ListBoxChosen->SimulateSelect(9);
         EXPECT_EQ(d.GroupBoxOptions->Caption(), "列0");
         d.RadioDesc->Click();
         d.CheckBoxCase->Click();
@@ -93,7 +93,7 @@ TEST_F(SortOrder, CancelSortsNothing) {
         auto& d = dynamic_cast<TFormOrder&>(f);
         d.ListBoxAvailable->SetSelected(1, true);
         d.SelectionChanged();
-        d.AddClick();
+        testsupport::Press(d.ButtonAdd);
         d.ButtonCancel->Click();
     });
     EXPECT_FALSE(ChooseSortOrder(*sort_));

@@ -13,6 +13,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/data/packet.h"
 #include "platform/multitier/remotedatamodule.h"
+#include "testsupport/waitfor.h"
 
 namespace multitier_test {
 
@@ -24,17 +25,13 @@ using data::Variant;
 // machine never fails it.
 template <class F>
 bool Eventually(F condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::WaitFor(condition, std::chrono::seconds(20));
 }
 
 // Instances alive, so that a test sees the server free them.
 inline std::atomic<int> LiveModules{0};
-// Requests of the method "Work" that were stopped by a cancel.
+// Requests of the method "Work" that began, and those that were stopped by a cancel.
+inline std::atomic<int> StartedWork{0};
 inline std::atomic<int> CancelledWork{0};
 
 // The rows of a table (ID, NAME, AMOUNT) kept by the provider itself. Changes are matched by
@@ -174,6 +171,7 @@ public:
         // Works until it is cancelled (at most a minute), then fails as a cancelled query does.
         RegisterMethod("Work", [this](std::vector<Variant>&) -> Variant {
             cancel_ = false;
+            ++StartedWork;
             auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
             while (!cancel_ && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

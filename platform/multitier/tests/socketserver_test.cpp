@@ -1041,11 +1041,12 @@ TEST_F(SocketServerTest, AServerThatNeverAnswersFailsTheRequestAtTheReplyTimeout
 
 TEST_F(SocketServerTest, ARequestWhoseClientHasGoneIsCancelled) {
     multitier_test::CancelledWork = 0;
+    multitier_test::StartedWork = 0;
     TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
     ASSERT_EQ(OpenAnswer(raw), "");
     raw.WriteAll(
         Frame(MessageKind::Call, 2, multitier::EncodePayload(multitier::CallRequest{"Work", {}})));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Eventually([] { return multitier_test::StartedWork == 1; }));
     raw.Close();
     EXPECT_TRUE(Eventually([] { return multitier_test::CancelledWork == 1; }));
     EXPECT_TRUE(Eventually([] { return LiveModules == 0; }));

@@ -15,6 +15,7 @@
 
 #include "platform/sqlserver/server.h"
 #include "testsupport/childprocess.h"
+#include "testsupport/waitfor.h"
 
 namespace {
 
@@ -144,8 +145,9 @@ TEST_F(OtherProcess, RightsChangedInAnotherProcessReachTheOpenSessions) {
                                    229}}) {
         const testsupport::ProgramOutcome changed = Isql("zw", c.batch);
         ASSERT_EQ(changed.status, 0) << c.batch << changed.out << changed.err;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(error(c.then), c.error) << "after " << c.batch;
+        // The other process's change reaches the session within a moment.
+        EXPECT_TRUE(testsupport::WaitFor([&] { return error(c.then) == c.error; }))
+            << "after " << c.batch << ": " << error(c.then);
     }
 }
 
