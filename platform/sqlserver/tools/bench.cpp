@@ -515,13 +515,17 @@ std::vector<Workload> Workloads() {
          },
          {"select count(*) from cards where code in (select code from zjfp where zj > 1000)",
           "select count(*) from cards where code in (select code from zjfp where zj > 1000)"}},
-        {"cards: padded SELECT of every row (x3)",
+        // Without ORDER BY the engine gives the rows in the order of the table's key, as the
+        // server does; SQLite is asked for that order.
+        {"allocation: padded SELECT of every row (x3)",
          1.2,
-         FillCards,
-         [](Side& side, bool, int) {
-             for (int i = 0; i < 3; ++i) side.Run("select code, dept, value, cat from cards");
+         FillAllocation,
+         [](Side& side, bool engine, int) {
+             for (int i = 0; i < 3; ++i)
+                 side.Run(engine ? "select code, dname, zj from zjfp"
+                                 : "select code, dname, zj from zjfp order by code");
          },
-         {"select count(*) from cards", "select count(*) from cards"}},
+         {"select count(*) from zjfp", "select count(*) from zjfp"}},
         {"cards: SUM(CASE ...) by category (x10)",
          1.2,
          FillCards,
