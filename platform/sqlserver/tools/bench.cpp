@@ -25,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -335,10 +336,13 @@ void FillAllocation(Side& side, bool engine) {
         side.Run("insert into depts values (?, ?)",
                  {std::string(dept), "department " + std::to_string(d % (Departments / 2))});
     }
-    for (int k = 1; k <= Cards; ++k)
+    // In the order of the cards' codes, as cards are mostly entered.
+    std::vector<std::pair<std::string, int>> cards;
+    for (int k = 1; k <= Cards; ++k) cards.emplace_back(CardCode(k), k);
+    std::sort(cards.begin(), cards.end());
+    for (const auto& [code, k] : cards)
         side.Run("insert into zjfp values (?, ?, ?)",
-                 {CardCode(k), "department " + std::to_string((k % Departments + 1) %
-                                                              (Departments / 2)),
+                 {code, "department " + std::to_string((k % Departments + 1) % (Departments / 2)),
                   100 + (k % 997) * 1.5});
     side.Run("commit transaction");
 }
@@ -516,14 +520,12 @@ std::vector<Workload> Workloads() {
          {"select count(*) from cards where code in (select code from zjfp where zj > 1000)",
           "select count(*) from cards where code in (select code from zjfp where zj > 1000)"}},
         // Without ORDER BY the engine gives the rows in the order of the table's key, as the
-        // server does; SQLite is asked for that order.
+        // server does, and SQLite in the order they were entered: here the same.
         {"allocation: padded SELECT of every row (x3)",
          1.2,
          FillAllocation,
-         [](Side& side, bool engine, int) {
-             for (int i = 0; i < 3; ++i)
-                 side.Run(engine ? "select code, dname, zj from zjfp"
-                                 : "select code, dname, zj from zjfp order by code");
+         [](Side& side, bool, int) {
+             for (int i = 0; i < 3; ++i) side.Run("select code, dname, zj from zjfp");
          },
          {"select count(*) from zjfp", "select count(*) from zjfp"}},
         {"cards: SUM(CASE ...) by category (x10)",
