@@ -136,8 +136,16 @@ private:
 class SqliteSide : public Side {
 public:
     explicit SqliteSide(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail("open");
+        // The storage settings the engine's sessions run with: one thread to a connection,
+        // a file's pages cached up to 8 MiB, temporary storage in memory.
+        if (sqlite3_open_v2(file.c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            Fail("open");
         Run("pragma journal_mode=wal");
+        Run("pragma synchronous=normal");
+        Run("pragma cache_size=-8192");
+        Run("pragma temp_store=memory");
     }
     ~SqliteSide() override {
         for (auto& [text, stmt] : prepared_) sqlite3_finalize(stmt);
