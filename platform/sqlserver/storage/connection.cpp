@@ -244,8 +244,12 @@ Connection::Connection() {
     // the comparison's collation, instead of reading the whole inner side again for every
     // outer row. The storage puts a Bloom filter in front of such an index, which hashes a
     // text by its bytes: under the server's collation texts of other lengths are equal
-    // ('b' and 'B   '), and the filter would drop their matches. It is left out.
-    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db_, kBloomFilter);
+    // ('b' and 'B   '), and the filter would drop their matches. It is left out; a storage
+    // built without the switch builds no such indexes at all.
+    if (sqlite3_compileoption_used("SQLITE_UNTESTABLE"))
+        Exec("PRAGMA automatic_index = OFF");
+    else
+        sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db_, kBloomFilter);
 }
 
 Connection::~Connection() {
