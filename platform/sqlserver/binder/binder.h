@@ -118,6 +118,9 @@ private:
     BoundExpr NullForms(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
 
     std::shared_ptr<BoundQuery> Core(const Select& s, const Scope* outer, bool member);
+    // A subquery whose rows are a set to test values against (IN, EXISTS, ANY, ALL): without
+    // TOP the order of its rows means nothing, and it is given none.
+    std::shared_ptr<const BoundQuery> SetQuery(const Select& s, const Scope* outer);
     std::shared_ptr<BoundQuery> Compound(const Select& s, const Scope* outer);
     void From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
               std::vector<BoundSource>& out);

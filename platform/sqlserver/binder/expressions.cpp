@@ -409,7 +409,7 @@ BoundExpr Binder::Subquery(const Expr& e, const Scope& scope) {
         case ExprKind::InSelect: {
             r.kind = BoundKind::InSelect;
             BoundExpr a = Expression(*e.args[0], scope);
-            r.query = Query(*e.select, &scope);
+            r.query = SetQuery(*e.select, &scope);
             RequireOneColumn(*r.query);
             const SqlType& t = r.query->columns[0].type;
             r.collate = IsText(a.type.kind) && IsText(t.kind);
@@ -419,7 +419,7 @@ BoundExpr Binder::Subquery(const Expr& e, const Scope& scope) {
             return r;
         }
         case ExprKind::Exists:
-            r.query = Query(*e.select, &scope);
+            r.query = SetQuery(*e.select, &scope);
             return r;
         case ExprKind::Subquery: {
             r.kind = BoundKind::Subquery;
@@ -441,7 +441,7 @@ BoundExpr Binder::Subquery(const Expr& e, const Scope& scope) {
             r.kind = BoundKind::Quantified;
             r.op = e.name;
             BoundExpr a = Expression(*e.args[0], scope);
-            r.query = Query(*e.select, &scope);
+            r.query = SetQuery(*e.select, &scope);
             RequireOneColumn(*r.query);
             BoundExpr b;
             b.kind = BoundKind::Reference;

@@ -95,6 +95,13 @@ std::shared_ptr<const BoundQuery> Binder::Query(const Select& s, const Scope* ou
     return Core(s, outer, false);
 }
 
+std::shared_ptr<const BoundQuery> Binder::SetQuery(const Select& s, const Scope* outer) {
+    if (!s.unions.empty()) return Compound(s, outer);
+    std::shared_ptr<BoundQuery> q = Core(s, outer, false);
+    if (!q->hasTop) q->clusteredOrder.clear();
+    return q;
+}
+
 void Binder::From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
                   std::vector<BoundSource>& out) {
     Sources(from, scope, outer, out, true);

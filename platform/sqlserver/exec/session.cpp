@@ -125,9 +125,6 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
     state_.spid = server_->NextSpid();
     RegisterBuiltins(connection_, this);
     connection_.Exec("PRAGMA temp_store = MEMORY");
-    // The storage's automatic indexes compare texts by bytes, not by the server's collation:
-    // a join filtered on a padded text would find nothing.
-    connection_.Exec("PRAGMA automatic_index = OFF");
     // Each session's tempdb holds its # tables, with system tables of its own, copied in first:
     // the copy makes the storage read every other file's definitions afresh.
     catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");

@@ -221,6 +221,10 @@ void CountNoAllocations() {
     (void)once;
 }
 
+// The storage's switch of its Bloom filters among the optimizations a connection may leave
+// out (SQLITE_BloomFilter in its sources).
+constexpr unsigned kBloomFilter = 0x00080000;
+
 }  // namespace
 
 Connection::Connection() {
@@ -235,6 +239,17 @@ Connection::Connection() {
     sqlite3_busy_timeout(db_, kLockTimeoutMs);
     sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 500);
     sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 125);
+    // A join whose inner side is a derived table or a table without an index on its join
+    // columns is read through an index the storage builds on it for the statement, keyed by
+    // the comparison's collation, instead of reading the whole inner side again for every
+    // outer row. The storage puts a Bloom filter in front of such an index, which hashes a
+    // text by its bytes: under the server's collation texts of other lengths are equal
+    // ('b' and 'B   '), and the filter would drop their matches. It is left out; a storage
+    // built without the switch builds no such indexes at all.
+    if (sqlite3_compileoption_used("SQLITE_UNTESTABLE"))
+        Exec("PRAGMA automatic_index = OFF");
+    else
+        sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db_, kBloomFilter);
 }
 
 Connection::~Connection() {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -135,8 +136,16 @@ private:
 class SqliteSide : public Side {
 public:
     explicit SqliteSide(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail("open");
+        // The storage settings the engine's sessions run with: one thread to a connection,
+        // a file's pages cached up to 8 MiB, temporary storage in memory.
+        if (sqlite3_open_v2(file.c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            Fail("open");
         Run("pragma journal_mode=wal");
+        Run("pragma synchronous=normal");
+        Run("pragma cache_size=-8192");
+        Run("pragma temp_store=memory");
     }
     ~SqliteSide() override {
         for (auto& [text, stmt] : prepared_) sqlite3_finalize(stmt);
@@ -318,6 +327,74 @@ void FillCards(Side& side, bool engine) {
     side.Run("commit transaction");
 }
 
+// The departments of the cards (two share each name) and a month's depreciation of every
+// card, named by the department that bore it, as the allocation reads them.
+void FillAllocation(Side& side, bool engine) {
+    FillCards(side, engine);
+    side.Run(engine ? "create table depts (dept char(6) not null primary key, name char(30) not "
+                      "null)"
+                    : "create table depts (dept text not null primary key, name text not null)");
+    side.Run(engine ? "create table zjfp (code char(12) not null primary key, dname char(30) "
+                      "null, zj numeric(16,2) null)"
+                    : "create table zjfp (code text not null primary key, dname text, zj real)");
+    side.Run("begin transaction");
+    for (int d = 1; d <= Departments; ++d) {
+        char dept[8];
+        std::snprintf(dept, sizeof dept, "D%03d", d);
+        side.Run("insert into depts values (?, ?)",
+                 {std::string(dept), "department " + std::to_string(d % (Departments / 2))});
+    }
+    // In the order of the cards' codes, as cards are mostly entered.
+    std::vector<std::pair<std::string, int>> cards;
+    for (int k = 1; k <= Cards; ++k) cards.emplace_back(CardCode(k), k);
+    std::sort(cards.begin(), cards.end());
+    for (const auto& [code, k] : cards)
+        side.Run("insert into zjfp values (?, ?, ?)",
+                 {code, "department " + std::to_string((k % Departments + 1) % (Departments / 2)),
+                  100 + (k % 997) * 1.5});
+    side.Run("commit transaction");
+}
+
+// Statements run one after the other: on the engine's side as one batch, as a procedure
+// runs them; on SQLite's each prepared by itself.
+void RunStatements(Side& side, bool engine, const std::vector<Dialect>& statements) {
+    std::string batch;
+    for (const Dialect& statement : statements)
+        if (engine)
+            batch += statement.engine + "\n";
+        else
+            side.Run(statement.sqlite);
+    if (engine) side.Run(batch);
+}
+
+// What a card-state procedure does: the cards into a work table keyed by the card, the
+// month's depreciation grouped by card joined to it, the work table updated from that and
+// read in the cards' order.
+std::vector<Dialect> CardStateStatements(int run) {
+    std::vector<Dialect> statements;
+    if (run > 0) {
+        statements.push_back({"drop table #kp", "drop table kp"});
+        statements.push_back({"drop table #zj", "drop table zj"});
+    }
+    statements.insert(
+        statements.end(),
+        {{"select code, dept, value, cat into #kp from cards where cat <= 15",
+          "create temp table kp as select code, dept, value, cat from cards where cat <= 15"},
+         {"create unique index i_kp on #kp (code)", "create unique index kp_code on kp (code)"},
+         {"select z.code, later = sum(z.zj), big = sum(case when z.zj > 1000 then 1 else 0 end) "
+          "into #zj from zjfp z, #kp k where z.code = k.code group by z.code",
+          "create temp table zj as select z.code, sum(z.zj) as later, sum(case when z.zj > "
+          "1000 then 1 else 0 end) as big from zjfp z, kp k where z.code = k.code group by "
+          "z.code"},
+         {"create index i_zj on #zj (code)", "create index zj_code on zj (code)"},
+         {"update #kp set value = value - isnull(d.later, 0) from #zj d where d.code = #kp.code",
+          "update kp set value = round(value - coalesce(d.later, 0), 2) from zj d where d.code "
+          "= kp.code"},
+         {"select code, dept, value, cat from #kp order by code",
+          "select code, dept, value, cat from kp order by code"}});
+    return statements;
+}
+
 void FillPayroll(Side& side, bool engine) {
     std::string columns;
     for (int i = 1; i <= PayItems; ++i)
@@ -391,7 +468,7 @@ std::vector<Workload> Workloads() {
          },
          {"select convert(varchar(30), sum(value)) from load0",
           "select printf('%.2f', sum(value)) from load0"}},
-        {"cards: depreciation UPDATE ... FROM", 1.5, FillCards,
+        {"cards: depreciation UPDATE ... FROM", 1.2, FillCards,
          [](Side& side, bool engine, int) {
              side.Run(engine ? "update cards set value = value - value * c.rate "
                                "from cards, categories c where cards.cat = c.cat"
@@ -399,6 +476,77 @@ std::vector<Workload> Workloads() {
                                "from categories c where cards.cat = c.cat");
          },
          cardsSum},
+        {"allocation: LEFT JOIN to grouped departments (x3)",
+         1.2,
+         FillAllocation,
+         [](Side& side, bool engine, int) {
+             for (int i = 0; i < 3; ++i)
+                 side.Run(engine
+                              ? "select dept = rtrim(isnull(n.dept, c.dept)), count(*), "
+                                "sum(z.zj) from zjfp z join cards c on c.code = z.code left join "
+                                "(select name, dept = min(dept) from depts group by name) n on "
+                                "n.name = z.dname group by rtrim(isnull(n.dept, c.dept)) "
+                                "order by 1"
+                              : "select rtrim(coalesce(n.dept, c.dept)) as dept, count(*), "
+                                "sum(z.zj) from zjfp z join cards c on c.code = z.code left join "
+                                "(select name, min(dept) as dept from depts group by name) n on "
+                                "n.name = z.dname group by 1 order by 1");
+         },
+         {"select count(distinct isnull(n.dept, c.dept)) from zjfp z join cards c on c.code = "
+          "z.code left join (select name, dept = min(dept) from depts group by name) n on n.name "
+          "= z.dname",
+          "select count(distinct coalesce(n.dept, c.dept)) from zjfp z join cards c on c.code = "
+          "z.code left join (select name, min(dept) as dept from depts group by name) n on "
+          "n.name = z.dname"}},
+        {"allocation: LEFT JOIN to a group per card",
+         1.2,
+         FillAllocation,
+         [](Side& side, bool, int) {
+             side.Run("select c.code, c.value, s.total from cards c left join (select code, "
+                      "sum(zj) as total from zjfp group by code) s on s.code = c.code");
+         },
+         {"select count(*) from cards c left join (select code, sum(zj) as total from zjfp "
+          "group by code) s on s.code = c.code where s.total > 1000",
+          "select count(*) from cards c left join (select code, sum(zj) as total from zjfp "
+          "group by code) s on s.code = c.code where s.total > 1000"}},
+        {"card state: the statements of a card-state procedure",
+         1.2,
+         FillAllocation,
+         [](Side& side, bool engine, int run) {
+             RunStatements(side, engine, CardStateStatements(run));
+         },
+         {"select convert(varchar(30), sum(value)) from #kp",
+          "select printf('%.2f', sum(value)) from kp"}},
+        {"cards: x IN (SELECT ...) on char(12) (x3)",
+         1.2,
+         FillAllocation,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < 3; ++i)
+                 side.Run("select count(*), sum(value) from cards where code in (select code "
+                          "from zjfp where zj > 1000)");
+         },
+         {"select count(*) from cards where code in (select code from zjfp where zj > 1000)",
+          "select count(*) from cards where code in (select code from zjfp where zj > 1000)"}},
+        // Without ORDER BY the engine gives the rows in the order of the table's key, as the
+        // server does, and SQLite in the order they were entered: here the same.
+        {"allocation: padded SELECT of every row (x3)",
+         1.2,
+         FillAllocation,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < 3; ++i) side.Run("select code, dname, zj from zjfp");
+         },
+         {"select count(*) from zjfp", "select count(*) from zjfp"}},
+        {"cards: SUM(CASE ...) by category (x10)",
+         1.2,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run("select cat, sum(case when dept = 'D001' then value else 0 end), "
+                          "sum(case when value > 2000 then value else 0 end), count(*) from "
+                          "cards group by cat");
+         },
+         {"select count(*) from (select cat from cards group by cat) g",
+          "select count(*) from (select cat from cards group by cat) g"}},
         {"cards: GROUP BY char(6) with SUM (x10)",
          1.2,
          FillCards,

@@ -71,6 +71,8 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit, bo
     // whatever the length of the one the statement was made for.
     bool sized = IsText(to.kind) || IsBinary(to.kind);
     if (e.type == to && !IsFixedText(to.kind) && !(e.parameter && sized)) return e.sql;
+    // A char column's values are stored padded to its length already.
+    if (e.type == to && e.column && !e.parameter) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int &&
         e.type.kind != TypeKind::Null)
         return e.sql;
