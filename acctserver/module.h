@@ -69,6 +69,12 @@ public:
     // Stops the statement under way on the instance's database (from another thread).
     void CancelRequest() override { database_.Cancel(); }
 
+    // The data import's writes, for an operator who holds the import's function right (else
+    // base::EDatabaseError before anything runs): the statements run in one transaction on the
+    // operator's connection, under his grants, and either all hold or none does (the failure
+    // is raised with the database's message).
+    void RunImport(int importRight, const std::vector<std::string>& statements);
+
     // The command protocol's methods.
     bool ExecSql(const std::vector<std::string>& sqlStrings);
     bool SetDataBaseParams(const std::string& dataBaseName);
@@ -111,6 +117,8 @@ protected:
     // ExecSql(texts...): the statements run on the query of the module's Pub provider.
     void RegisterExecSql(TServerQuery& pubQuery);
     void RegisterSetDataBaseParams();
+    // RunImport(statements...): the module's data import, checked against its function right.
+    void RegisterImportMethod(int importRight);
     void RegisterSetTableName();
 
 private:

@@ -194,7 +194,7 @@ const std::vector<TGuardedObject>& GuardedObjects() {
         // away by the undo and by a category's deletion, brought in by the data import (1533);
         // its parameters and marks are set by the parameter window, the calculation and the
         // vouchers.
-        {"GZ_Month", false, {1529, 1500, 1533}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
+        {"GZ_Month", false, {1529, 1500, PayrollImportRight}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
     };
     return objects;
 }

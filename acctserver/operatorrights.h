@@ -45,6 +45,9 @@ inline constexpr int FixedAssetImportRight = 1057;
 inline constexpr const char* BusinessMonthGuard = "TG_FA_RQ_Month";
 // The function right of defining wage items (the payroll module's AddWageItem, ChangeWageItem).
 inline constexpr int WageItemsRight = 1514;
+// The payroll data import, which brings pay runs in and adds the custom items' columns its
+// files name (AddWageItem).
+inline constexpr int PayrollImportRight = 1533;
 
 // The database user an operator of a set acts as: named by the set's database name as the
 // server spells it (case folded) and the operator's ID.

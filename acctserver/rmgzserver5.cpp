@@ -29,15 +29,17 @@ int Integer(const std::vector<data::Variant>& args, std::size_t index) {
 TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetServerName();
+    RegisterImportMethod(PayrollImportRight);
     // A wage item with its column: company, category, category name, number, name, column,
-    // type, width, decimals, inherited mark; the answer is a TWageColumnResult.
+    // type, width, decimals, inherited mark; the answer is a TWageColumnResult. The item window
+    // adds items, and the data import the items of its files.
     RegisterMethod("AddWageItem", [this](std::vector<data::Variant>& args) {
         const std::string type = Text(args, 6);
         const TWageItemRow item{Text(args, 0), Text(args, 1),    Text(args, 2),
                                 Integer(args, 3), Text(args, 4), Text(args, 5),
                                 type.size() == 1 ? type[0] : '?', Integer(args, 7),
                                 Integer(args, 8), Text(args, 9)};
-        RequireFunctionRight({WageItemsRight});
+        RequireFunctionRight({WageItemsRight, PayrollImportRight});
         return data::Variant(static_cast<int>(AddWageItem(Database(), item)));
     });
     // A wage item's name, inherited mark and size: company, category, number, name, inherited

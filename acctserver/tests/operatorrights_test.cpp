@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "acctserver/faquery.h"
 #include "acctserver/rmgzserver5.h"
 #include "platform/data/packet.h"
@@ -15,7 +17,8 @@ using ::testing::HasSubstr;
 // assets and the pay runs' months, and the undo of the close, as an account set has them. In
 // zw0001 Zhang is a clerk who holds no function right and Wang holds the rights of managing
 // operators (1059), making vouchers (1040), the fixed-asset close (1055), the payroll close
-// (1529) and the wage items (1514). Clients reach the server over its socket.
+// (1529), the wage items (1514) and both data imports (1057, 1533). Clients reach the server
+// over its socket.
 class OperatorRightsTest : public LoopbackFixture {
 protected:
     void SetUp() override {
@@ -34,7 +37,8 @@ protected:
                 "insert GL_Pznr values ('202601', 1, 100)\n"
                 "insert GL_GnQx values (2, 1059) insert GL_GnQx values (2, 1040)\n"
                 "insert GL_GnQx values (2, 1055) insert GL_GnQx values (2, 1514)\n"
-                "insert GL_GnQx values (2, 1529)\n"
+                "insert GL_GnQx values (2, 1529) insert GL_GnQx values (2, 1057)\n"
+                "insert GL_GnQx values (2, 1533)\n"
                 "create table FA_RQ (gsdm char(1) not null, rq char(8) not null, zjpz char(1) "
                 "null, primary key (gsdm, rq))\n"
                 "insert FA_RQ values (' ', '20260115', '0')\n"
@@ -72,8 +76,8 @@ protected:
 struct PrivilegedCase {
     const char* what;
     const char* progId;
-    // "provider:<name>" for a data request, "unclose" (the undo's procedure provider) or
-    // "AddWageItem".
+    // "provider:<name>" for a data request, "unclose" (the undo's procedure provider),
+    // "AddWageItem" or "RunImport" (the text's lines, each a statement of the import).
     const char* how;
     const char* text;
 };
@@ -113,6 +117,11 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
          "exec FA_UNCLOSE ' ', '202601'"},
         {"a wage item defined", RMGZServer5ProgId, "AddWageItem", ""},
         {"a rights table dropped", FAQueryProgId, "provider:ProviderSave", "drop table GL_PzQx"},
+        // Each import adds 1 to a category's amount: run twice, it would add 2.
+        {"the fixed-asset data import", FAQueryProgId, "RunImport",
+         "update FA_LB set je = je + 1 where lbdm = '01'\ninsert GL_Pznr values ('202601', 2, 1)"},
+        {"the payroll data import", RMGZServer5ProgId, "RunImport",
+         "update FA_LB set je = je + 1 where lbdm = '01'"},
         // The cases of a month come in pairs: the operator with the right closes, then undoes.
         {"the fixed-asset month closed", FAQueryProgId, "provider:ProviderSave",
          "update FA_RQ set rq = '20260201', zjpz = '0' where gsdm = ' '"},
@@ -148,13 +157,20 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
                     data::Variant owner;
                     server.AS_GetRecords("DataSetProviderUnclose", -1, records,
                                          data::grMetaData | data::grReset, "", params, owner);
+                } else if (how == "RunImport") {
+                    std::vector<data::Variant> statements;
+                    std::istringstream lines(c.text);
+                    for (std::string line; std::getline(lines, line);) statements.emplace_back(line);
+                    server.CallMethod("RunImport", statements);
                 } else {
                     server.CallMethod("AddWageItem", {" ", "01", "x", 99, "item", "gz99", "N", 12,
                                                       2, "0"});
                 }
             });
             if (who.Name == Zhang.Name) {
-                EXPECT_THAT(refusal, HasSubstr(how == "AddWageItem" ? "right" : "permission"))
+                EXPECT_THAT(refusal, HasSubstr(how == "AddWageItem" || how == "RunImport"
+                                                   ? "right"
+                                                   : "permission"))
                     << "the clerk ran it";
             } else if (how != "AddWageItem") {
                 // The wage item's tables are not in the fixture: only its right is checked.
@@ -167,8 +183,12 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
     EXPECT_EQ(Rows("zw0001", "select ID, name, password, groupID from GL_CZY order by ID"),
               before);
     EXPECT_EQ(Rows("zw0001", "select count(*) from GL_GnQx where UserID <> 9"),
-              std::vector<std::string>{"5"});
+              std::vector<std::string>{"7"});
     EXPECT_EQ(Rows("zw0001", "select count(*) from GL_Pzml"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Rows("zw0001", "select je from FA_LB where lbdm = '01'"),
+              std::vector<std::string>{"102"});
+    // The voucher lines were emptied before the import added its line.
+    EXPECT_EQ(Rows("zw0001", "select pzh from GL_Pznr"), std::vector<std::string>{"2"});
     EXPECT_EQ(Rows("zw0001", "select gsdm, rq from FA_RQ"), std::vector<std::string>{"|20260115"});
     EXPECT_EQ(Rows("zw0001", "select jzcs, jzdate from GZ_Month"),
               std::vector<std::string>{"1|20251231"});
@@ -187,10 +207,22 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
     EXPECT_EQ(Rows("zw0001", "select rq, zjpz from FA_RQ"), std::vector<std::string>{"20260120|1"});
     EXPECT_EQ(Rows("zw0001", "select klbz, ykl from GZ_Month"), std::vector<std::string>{"1|1"});
     // The data import brings a company's business month in: its right moves the month too.
-    Sql("zw0001", "delete GL_GnQx where UserID = 2 and GnID = 1055 insert GL_GnQx values (2, 1057)");
+    Sql("zw0001", "delete GL_GnQx where UserID = 2 and GnID = 1055");
     auto importer = As(FAQueryProgId, Wang);
     importer->AppServer().AS_DataRequest("ProviderSave", "update FA_RQ set rq = '20260301'");
     EXPECT_EQ(Rows("zw0001", "select rq from FA_RQ"), std::vector<std::string>{"20260301"});
+    // An import holds whole or not at all: a failure in its last statement takes the first back.
+    EXPECT_THAT(Refusal([&] {
+                    importer->AppServer().CallMethod(
+                        "RunImport", {"update FA_LB set je = 0 where lbdm = '01'",
+                                      "insert FA_LB values ('01', 'again', 1)"});
+                }),
+                HasSubstr("PRIMARY KEY"));
+    EXPECT_EQ(Rows("zw0001", "select je from FA_LB where lbdm = '01'"),
+              std::vector<std::string>{"102"});
+    EXPECT_EQ(AnswerRows(importer->AppServer().AS_DataRequest("ProviderSelect",
+                                                              "select @@trancount")),
+              std::vector<std::string>{"0"});
 }
 
 // No provider of either module hands out a password column, whoever asks and however the text

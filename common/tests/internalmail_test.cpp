@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 #include "common/mail/formnew.h"
 #include "common/mail/formquick.h"
 #include "common/mail/mailsend.h"
