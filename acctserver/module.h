@@ -103,6 +103,9 @@ protected:
         return result;
     }
 
+    // A connection of the server's login to the login's account set, for the server's own work.
+    void OpenServerConnection(TServerDatabase& database) const;
+
     // NewLogin, CheckOperator, OperatorLockMinutes(name), GetAccountSets and GetOperatorNames;
     // after a login also
     // ChangeOperatorPassword(name, old, new) and the mail notices: OpenMailSlot(station,
@@ -131,8 +134,6 @@ private:
                             std::string& storedHash, int& id);
     // The instance's connection given back to the server's login, when an operator had it.
     void EndOperatorSession();
-    // A connection of the server's login to the login's account set, for the server's own work.
-    void OpenServerConnection(TServerDatabase& database) const;
     // After a client's statement: a change of operators or rights that has come to its end is
     // carried into every operator's grants.
     void StatementRan(const std::string& text);

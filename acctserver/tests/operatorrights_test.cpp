@@ -225,6 +225,105 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
               std::vector<std::string>{"0"});
 }
 
+// The payroll's wage rows and employee lists are an operator's as far as his data rights go,
+// whichever provider carries the statement and however it names the table. Zhang may see the
+// department 01 (the mode letter 0 lists what he sees) and no employee of the type 9 (the type
+// is not listed: what he may not see); Wang has no data rights and sees every row, as the
+// administrator does. The table itself, by its owner's name, is no operator's.
+TEST_F(OperatorRightsTest, AnOperatorReadsAndWritesOnlyTheRowsHisDataRightsGiveHim) {
+    Sql("zw0001", "alter table GL_CZY add KzQx char(24) not null default ' '\n"
+                  "create table GZ_GZ (gsdm char(1) not null, zydm char(20) not null, bmdm "
+                  "char(12) not null, lxdm char(12) not null, jbgz int not null)\n"
+                  "create table GZ_Zyxx (gsdm char(1) not null, zydm char(20) not null, bmdm "
+                  "char(12) not null, lxdm char(12) not null)");
+    Sql("zw0001", "update GL_CZY set KzQx = '0' where ID = 1\n"
+                  "insert GL_Qxkz values (1, '0', '01') insert GL_Qxkz values (1, 'L', '9')");
+    const char* rows =
+        "delete GZ_GZ delete GZ_Zyxx\n"
+        "insert GZ_GZ values (' ', 'A1', '01', '1', 100) insert GZ_GZ values (' ', 'A2', '01', '9', 200)\n"
+        "insert GZ_GZ values (' ', 'B1', '02', '1', 300)\n"
+        "insert GZ_Zyxx values (' ', 'A1', '01', '1') insert GZ_Zyxx values (' ', 'A2', '01', '9')\n"
+        "insert GZ_Zyxx values (' ', 'B1', '02', '1')";
+    using R = std::vector<std::string>;
+    const R refused{"refused"};
+    struct RowsCase {
+        const char* provider;
+        bool commandText;   // the text as a records request's command text
+        const char* text;
+        const char* check;  // a write's: the rows afterwards; a read's answer otherwise
+        R clerk, all;       // Zhang's and Wang's, "refused" when the request was refused
+    };
+    const char* wages = "select zydm, bmdm, jbgz from GZ_GZ order by zydm";
+    const char* staff = "select zydm from GZ_Zyxx order by zydm";
+    const std::vector<RowsCase> cases{
+        {"ProviderStaticGart", false, "select zydm from GZ_GZ order by zydm", nullptr, {"A1"},
+         {"A1", "A2", "B1"}},
+        {"ProviderStaticFume", false, "select count(*) from gz_zyxx", nullptr, {"1"}, {"3"}},
+        {"ProviderStaticBrel", false,
+         "select g.zydm from zw0001..GZ_GZ g join GZ_Zyxx z on z.zydm = g.zydm where g.lxdm = '9'",
+         nullptr, {}, {"A2"}},
+        {"ProviderStaticDosk", false, "select sum(jbgz) from GZ_GZ", nullptr, {"100"}, {"600"}},
+        {"ProviderStaticPUB", false, "select zydm from GZ_Zyxx where bmdm = '02'", nullptr, {},
+         {"B1"}},
+        {"DataSetProviderGZBJ", false,
+         "select zydm from GZ_GZ where zydm in (select zydm from GZ_Zyxx) order by zydm", nullptr,
+         {"A1"}, {"A1", "A2", "B1"}},
+        {"DataSetProviderZyxx", true, staff, nullptr, {"A1"}, {"A1", "A2", "B1"}},
+        {"DataSetProviderBmxx", true, "select zydm from zw0001.dbo.GZ_GZ", nullptr, refused,
+         refused},
+        {"ProviderDynamicGart", false, "update GZ_GZ set jbgz = jbgz + 1", wages,
+         {"A1|01|101", "A2|01|200", "B1|02|300"}, {"A1|01|101", "A2|01|201", "B1|02|301"}},
+        {"ProviderDynamicFume", false, "delete GZ_Zyxx where bmdm <> '01'", staff,
+         {"A1", "A2", "B1"}, {"A1", "A2"}},
+        {"ProviderDynamicBrel", false, "insert GZ_GZ values (' ', 'C1', '02', '1', 5)", wages,
+         refused, {"A1|01|100", "A2|01|200", "B1|02|300", "C1|02|5"}},
+        {"ProviderDynamicDosk", false, "update gz_gz set bmdm = '02' where gz_gz.zydm = 'A1'",
+         wages, refused, {"A1|02|100", "A2|01|200", "B1|02|300"}},
+        {"ProviderDynamicPUB", false, "delete GZ_GZ", wages, {"A2|01|200", "B1|02|300"}, {}},
+        {"DataSetProviderSave", false,
+         "update GZ_GZ set jbgz = 0 from GZ_GZ, GZ_Zyxx z where z.zydm = GZ_GZ.zydm", wages,
+         {"A1|01|0", "A2|01|200", "B1|02|300"}, {"A1|01|0", "A2|01|0", "B1|02|0"}},
+        {"ProviderDynamicGart", false, "update dbo.GZ_GZ set jbgz = 0", wages, refused, refused},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(std::string(c.provider) + ": " + c.text);
+        for (Operator who : {Zhang, Wang}) {
+            Sql("zw0001", rows);
+            const R before = c.check ? Rows("zw0001", c.check) : R{};
+            auto connection = As(RMGZServer5ProgId, who);
+            auto& server = connection->AppServer();
+            R answer;
+            const std::string refusal = Refusal([&] {
+                if (c.commandText) {
+                    data::TParams params;
+                    int records = 0;
+                    data::Variant owner;
+                    answer = PacketRows(server.AS_GetRecords(c.provider, -1, records,
+                                                             data::grMetaData | data::grReset,
+                                                             c.text, params, owner));
+                } else if (c.check) {
+                    server.AS_DataRequest(c.provider, c.text);
+                } else {
+                    answer = AnswerRows(server.AS_DataRequest(c.provider, c.text));
+                }
+            });
+            const R& expected = who.Name == Zhang.Name ? c.clerk : c.all;
+            if (!refusal.empty()) answer = refused;
+            if (c.check) {
+                if (expected == refused) {
+                    EXPECT_EQ(answer, refused) << who.Name;
+                    EXPECT_EQ(Rows("zw0001", c.check), before) << who.Name;
+                } else {
+                    EXPECT_EQ(refusal, "") << who.Name;
+                    EXPECT_EQ(Rows("zw0001", c.check), expected) << who.Name;
+                }
+            } else {
+                EXPECT_EQ(answer, expected) << who.Name << ": " << refusal;
+            }
+        }
+    }
+}
+
 // No provider of either module hands out a password column, whoever asks and however the text
 // names it; the operators themselves are still listed.
 TEST_F(OperatorRightsTest, NoProviderReturnsAPasswordColumn) {
