@@ -1,6 +1,7 @@
 #include "acctserver/faquery.h"
 
 #include "acctserver/fixedsqlprovider.h"
+#include "acctserver/operatorrights.h"
 #include "acctserver/voucherqueries.h"
 
 namespace acctserver {
@@ -19,6 +20,7 @@ std::vector<TProviderParam> Texts(std::initializer_list<const char*> names) {
 TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetDataInfo();
+    RegisterImportMethod(FixedAssetImportRight);
 
     AddProvider<TSelectProvider>("ProviderTempBrel", AddQuery());
     AddProvider<TSelectProvider>("ProviderZJjs", AddQuery());

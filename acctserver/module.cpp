@@ -358,6 +358,26 @@ bool TAcctServerModule::ExecSql(const std::vector<std::string>& sqlStrings) {
     return true;
 }
 
+void TAcctServerModule::RunImport(int importRight, const std::vector<std::string>& statements) {
+    RequireFunctionRight({importRight});
+    // Each statement is followed by a test that takes the transaction back and ends the batch
+    // when it failed; no label, so that a long import streams through the engine.
+    std::string batch = "begin transaction\n";
+    for (const std::string& statement : statements)
+        batch += statement + "\nif @@error <> 0 begin rollback transaction return end\n";
+    batch += "commit transaction";
+    try {
+        database_.Execute(batch);
+    } catch (const base::Exception&) {
+        try {
+            database_.Execute("if @@trancount > 0 rollback transaction");
+        } catch (const base::Exception&) {
+            // The connection is gone: the database took the transaction back with it.
+        }
+        throw;
+    }
+}
+
 bool TAcctServerModule::SetDataBaseParams(const std::string& dataBaseName) {
     SetLoggedIn(false);
     loggedOperator_.clear();
@@ -481,6 +501,15 @@ void TAcctServerModule::RegisterSetDataBaseParams() {
             return data::Variant(SetDataBaseParams(TextArg(args, 0)));
         },
         true);
+}
+
+void TAcctServerModule::RegisterImportMethod(int importRight) {
+    RegisterMethod("RunImport", [this, importRight](std::vector<data::Variant>& args) {
+        std::vector<std::string> statements;
+        for (const data::Variant& arg : args) statements.push_back(arg.AsString());
+        RunImport(importRight, statements);
+        return data::Variant(true);
+    });
 }
 
 void TAcctServerModule::RegisterSetTableName() {

@@ -69,6 +69,12 @@ public:
     // Stops the statement under way on the instance's database (from another thread).
     void CancelRequest() override { database_.Cancel(); }
 
+    // The data import's writes, for an operator who holds the import's function right (else
+    // base::EDatabaseError before anything runs): the statements run in one transaction on the
+    // operator's connection, under his grants, and either all hold or none does (the failure
+    // is raised with the database's message).
+    void RunImport(int importRight, const std::vector<std::string>& statements);
+
     // The command protocol's methods.
     bool ExecSql(const std::vector<std::string>& sqlStrings);
     bool SetDataBaseParams(const std::string& dataBaseName);
@@ -97,6 +103,9 @@ protected:
         return result;
     }
 
+    // A connection of the server's login to the login's account set, for the server's own work.
+    void OpenServerConnection(TServerDatabase& database) const;
+
     // NewLogin, CheckOperator, OperatorLockMinutes(name), GetAccountSets and GetOperatorNames;
     // after a login also
     // ChangeOperatorPassword(name, old, new) and the mail notices: OpenMailSlot(station,
@@ -111,6 +120,8 @@ protected:
     // ExecSql(texts...): the statements run on the query of the module's Pub provider.
     void RegisterExecSql(TServerQuery& pubQuery);
     void RegisterSetDataBaseParams();
+    // RunImport(statements...): the module's data import, checked against its function right.
+    void RegisterImportMethod(int importRight);
     void RegisterSetTableName();
 
 private:
@@ -123,8 +134,6 @@ private:
                             std::string& storedHash, int& id);
     // The instance's connection given back to the server's login, when an operator had it.
     void EndOperatorSession();
-    // A connection of the server's login to the login's account set, for the server's own work.
-    void OpenServerConnection(TServerDatabase& database) const;
     // After a client's statement: a change of operators or rights that has come to its end is
     // carried into every operator's grants.
     void StatementRan(const std::string& text);

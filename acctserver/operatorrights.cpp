@@ -96,6 +96,51 @@ std::string BusinessMonthGuardText() {
            "end";
 }
 
+// The operator a row's ID names is the one the session acts for: his user's name ends in it.
+std::string IsTheSessionsOperator(const std::string& id) {
+    return "user_name() like 'operator[_]%[_]' + convert(varchar(12), " + id + ")";
+}
+
+// The rows of a table an operator's data rights give him. Each kind limits its column: to the
+// codes of his rights of that kind where his mode letters name the kind, else to the codes
+// outside them (no right of the kind: every row).
+std::string UsersViewText(const std::string& table) {
+    std::string condition;
+    for (const TDataRight& right : DataRights()) {
+        const std::string kind = Quoted(right.Kind);
+        const std::string codes = "(select q.Kzdm from dbo.GL_Qxkz q where q.Kzlx = " + kind +
+                                  " and " + IsTheSessionsOperator("q.UserID") + ")";
+        const std::string listed = "exists (select 1 from dbo.GL_CZY c where charindex(" + kind +
+                                   ", c.KzQx) > 0 and " + IsTheSessionsOperator("c.ID") + ")";
+        condition += std::string(condition.empty() ? "" : "\nand ") + "((" + right.Column +
+                     " in " + codes + " and " + listed + ") or (" + right.Column + " not in " +
+                     codes + " and not " + listed + "))";
+    }
+    return "create view [" + sqlserver::UsersViewName(table) + "] as select * from dbo." + table +
+           " where\n" + condition + "\nwith check option";
+}
+
+// Each users' view that is missing or whose columns are no longer its table's.
+void MakeUsersViews(TServerDatabase& database) {
+    if (!Any(database, "select 1 where object_id('GL_Qxkz') is not null and exists (select 1 "
+                       "from syscolumns where id = object_id('GL_CZY') and name = 'KzQx')"))
+        return;
+    auto columns = [&](const std::string& object) {
+        return Column(database,
+                      "select name + ' ' + str(xtype) + str(length) + str(xprec) + str(xscale) "
+                      "from syscolumns where id = object_id(" +
+                          Quoted(object) + ") order by colid");
+    };
+    for (const char* table : UsersViewTables()) {
+        const std::string view = sqlserver::UsersViewName(table);
+        if (!Any(database, "select 1 where object_id(" + Quoted(table) + ") is not null")) continue;
+        if (columns(view) == columns(table)) continue;
+        if (Any(database, "select 1 where object_id(" + Quoted(view) + ") is not null"))
+            database.Execute("drop view [" + view + "]");
+        database.Execute(UsersViewText(table));
+    }
+}
+
 // What every operator's user of the set shares: the password column is read by none of them,
 // and every procedure is theirs to run (those of guarded functions are denied user by user);
 // the business month is guarded row by row.
@@ -120,10 +165,16 @@ void KeepSetInStep(TServerDatabase& database) {
     givenToSet.insert(stamp);
 }
 
-// The denials and their revocations that make the user's grants follow his function rights.
+// The denials and their revocations that make the user's grants follow his function rights;
+// the tables he sees through their users' views are denied to him.
 std::string GuardStatements(TServerDatabase& database, const std::string& user,
                             const std::set<int>& rights) {
     std::string batch;
+    for (const char* table : UsersViewTables())
+        if (Any(database, "select 1 where object_id(" +
+                              Quoted(sqlserver::UsersViewName(table)) + ") is not null"))
+            batch += "deny select, insert, update, delete on " + std::string(table) + " to " +
+                     user + "\n";
     for (const TGuardedObject& object : GuardedObjects()) {
         const std::string name = object.Name;
         if (!Any(database, "select 1 where object_id(" + Quoted(name) + ") is not null")) continue;
@@ -194,9 +245,25 @@ const std::vector<TGuardedObject>& GuardedObjects() {
         // away by the undo and by a category's deletion, brought in by the data import (1533);
         // its parameters and marks are set by the parameter window, the calculation and the
         // vouchers.
-        {"GZ_Month", false, {1529, 1500, 1533}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
+        {"GZ_Month", false, {1529, 1500, PayrollImportRight}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
     };
     return objects;
+}
+
+const std::vector<const char*>& UsersViewTables() {
+    static const std::vector<const char*> tables{"GZ_GZ", "GZ_Zyxx"};
+    return tables;
+}
+
+const std::vector<TDataRight>& DataRights() {
+    // Departments, employee types and employees.
+    static const std::vector<TDataRight> rights{{"0", "bmdm"}, {"L", "lxdm"}, {"2", "zydm"}};
+    return rights;
+}
+
+void KeepUsersViewsInStep(TServerDatabase& database) {
+    std::lock_guard keeping(keepingLock);
+    MakeUsersViews(database);
 }
 
 const std::vector<int>& OperatorManagerRights() {
@@ -217,6 +284,7 @@ std::string KeepOperatorInStep(TServerDatabase& database, const std::string& dat
     const std::string login = OperatorUserName(databaseKey, operatorId);
     std::lock_guard keeping(keepingLock);
     KeepSetInStep(database);
+    MakeUsersViews(database);
     bool made = false;
     KeepUserInStep(database, login, made);
     const std::string stamp = SetStamp(database) + "\n";

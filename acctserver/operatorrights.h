@@ -24,8 +24,15 @@ namespace acctserver {
 //   operator holding the close right or the import's (a trigger of the set,
 //   BusinessMonthGuard).
 //
+// - the payroll's wage rows and employee lists (UsersViewTables), which he reads and writes
+//   through their users' views (sqlserver::UsersViewName): the rows his data rights give him,
+//   by department, employee type and employee, as the operator window keeps them (GL_Qxkz and
+//   the mode letters of GL_CZY.KzQx). The table itself is denied to him; his statements that
+//   name it reach the view, whose check refuses a row outside his rights.
+//
 // The grants follow the rights each time the operator logs in, and whenever a statement of an
-// operator who manages operators has run (the operator window changes rights that way).
+// operator who manages operators has run (the operator window changes rights that way). The
+// data rights hold at once: the views read them as they stand.
 struct TGuardedObject {
     const char* Name;  // a table or a procedure of the set
     bool Procedure;    // EXECUTE; else the table's writes
@@ -45,6 +52,21 @@ inline constexpr int FixedAssetImportRight = 1057;
 inline constexpr const char* BusinessMonthGuard = "TG_FA_RQ_Month";
 // The function right of defining wage items (the payroll module's AddWageItem, ChangeWageItem).
 inline constexpr int WageItemsRight = 1514;
+// The payroll data import, which brings pay runs in and adds the custom items' columns its
+// files name (AddWageItem).
+inline constexpr int PayrollImportRight = 1533;
+
+// The tables seen through their users' views, and the data rights that limit their rows: the
+// right's kind (GL_Qxkz.Kzlx) and the column it limits.
+struct TDataRight {
+    const char* Kind;
+    const char* Column;
+};
+const std::vector<const char*>& UsersViewTables();
+const std::vector<TDataRight>& DataRights();
+// Makes each users' view that is missing or no longer has its table's columns (a wage item's
+// column added since); runs on a connection of the server's own login to the set.
+void KeepUsersViewsInStep(TServerDatabase& database);
 
 // The database user an operator of a set acts as: named by the set's database name as the
 // server spells it (case folded) and the operator's ID.

@@ -26,19 +26,31 @@ int Integer(const std::vector<data::Variant>& args, std::size_t index) {
 
 }  // namespace
 
+TWageColumnResult TRMGZServer5::OnServerConnection(
+    const std::function<TWageColumnResult(TServerDatabase&)>& change) {
+    TServerDatabase server(Database().Alias());
+    OpenServerConnection(server);
+    const TWageColumnResult result = change(server);
+    KeepUsersViewsInStep(server);
+    return result;
+}
+
 TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetServerName();
+    RegisterImportMethod(PayrollImportRight);
     // A wage item with its column: company, category, category name, number, name, column,
-    // type, width, decimals, inherited mark; the answer is a TWageColumnResult.
+    // type, width, decimals, inherited mark; the answer is a TWageColumnResult. The item window
+    // adds items, and the data import the items of its files.
     RegisterMethod("AddWageItem", [this](std::vector<data::Variant>& args) {
         const std::string type = Text(args, 6);
         const TWageItemRow item{Text(args, 0), Text(args, 1),    Text(args, 2),
                                 Integer(args, 3), Text(args, 4), Text(args, 5),
                                 type.size() == 1 ? type[0] : '?', Integer(args, 7),
                                 Integer(args, 8), Text(args, 9)};
-        RequireFunctionRight({WageItemsRight});
-        return data::Variant(static_cast<int>(AddWageItem(Database(), item)));
+        RequireFunctionRight({WageItemsRight, PayrollImportRight});
+        return data::Variant(static_cast<int>(OnServerConnection(
+            [&](TServerDatabase& server) { return AddWageItem(server, item); })));
     });
     // A wage item's name, inherited mark and size: company, category, number, name, inherited
     // mark, width, decimals, and whether its column takes the new size.
@@ -53,7 +65,8 @@ TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
         item.Decimals = Integer(args, 6);
         const bool resize = args.size() > 7 && args[7].AsBoolean();
         RequireFunctionRight({WageItemsRight});
-        return data::Variant(static_cast<int>(ChangeWageItem(Database(), item, resize)));
+        return data::Variant(static_cast<int>(OnServerConnection(
+            [&](TServerDatabase& server) { return ChangeWageItem(server, item, resize); })));
     });
 
     // Each "Static" and each "Dynamic" provider has a query of its own.

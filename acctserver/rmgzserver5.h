@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "acctserver/module.h"
+#include "acctserver/wageitemcolumns.h"
 
 namespace acctserver {
 
@@ -13,6 +16,13 @@ class TRMGZServer5 : public TAcctServerModule {
 public:
     TRMGZServer5();
     static constexpr const char* DatabaseAlias = "GZVexo";
+
+private:
+    // A wage item's change of the wage tables' columns, once its right was checked: on the
+    // server's own connection, which changes the tables whole (the operator's sees the wage rows
+    // through their users' views), and the views then take the tables' new columns.
+    TWageColumnResult OnServerConnection(
+        const std::function<TWageColumnResult(TServerDatabase&)>& change);
 };
 
 }  // namespace acctserver

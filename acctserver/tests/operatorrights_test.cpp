@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "acctserver/faquery.h"
 #include "acctserver/rmgzserver5.h"
 #include "platform/data/packet.h"
@@ -15,7 +17,8 @@ using ::testing::HasSubstr;
 // assets and the pay runs' months, and the undo of the close, as an account set has them. In
 // zw0001 Zhang is a clerk who holds no function right and Wang holds the rights of managing
 // operators (1059), making vouchers (1040), the fixed-asset close (1055), the payroll close
-// (1529) and the wage items (1514). Clients reach the server over its socket.
+// (1529), the wage items (1514) and both data imports (1057, 1533). Clients reach the server
+// over its socket.
 class OperatorRightsTest : public LoopbackFixture {
 protected:
     void SetUp() override {
@@ -34,7 +37,8 @@ protected:
                 "insert GL_Pznr values ('202601', 1, 100)\n"
                 "insert GL_GnQx values (2, 1059) insert GL_GnQx values (2, 1040)\n"
                 "insert GL_GnQx values (2, 1055) insert GL_GnQx values (2, 1514)\n"
-                "insert GL_GnQx values (2, 1529)\n"
+                "insert GL_GnQx values (2, 1529) insert GL_GnQx values (2, 1057)\n"
+                "insert GL_GnQx values (2, 1533)\n"
                 "create table FA_RQ (gsdm char(1) not null, rq char(8) not null, zjpz char(1) "
                 "null, primary key (gsdm, rq))\n"
                 "insert FA_RQ values (' ', '20260115', '0')\n"
@@ -72,8 +76,8 @@ protected:
 struct PrivilegedCase {
     const char* what;
     const char* progId;
-    // "provider:<name>" for a data request, "unclose" (the undo's procedure provider) or
-    // "AddWageItem".
+    // "provider:<name>" for a data request, "unclose" (the undo's procedure provider),
+    // "AddWageItem" or "RunImport" (the text's lines, each a statement of the import).
     const char* how;
     const char* text;
 };
@@ -113,6 +117,11 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
          "exec FA_UNCLOSE ' ', '202601'"},
         {"a wage item defined", RMGZServer5ProgId, "AddWageItem", ""},
         {"a rights table dropped", FAQueryProgId, "provider:ProviderSave", "drop table GL_PzQx"},
+        // Each import adds 1 to a category's amount: run twice, it would add 2.
+        {"the fixed-asset data import", FAQueryProgId, "RunImport",
+         "update FA_LB set je = je + 1 where lbdm = '01'\ninsert GL_Pznr values ('202601', 2, 1)"},
+        {"the payroll data import", RMGZServer5ProgId, "RunImport",
+         "update FA_LB set je = je + 1 where lbdm = '01'"},
         // The cases of a month come in pairs: the operator with the right closes, then undoes.
         {"the fixed-asset month closed", FAQueryProgId, "provider:ProviderSave",
          "update FA_RQ set rq = '20260201', zjpz = '0' where gsdm = ' '"},
@@ -148,13 +157,20 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
                     data::Variant owner;
                     server.AS_GetRecords("DataSetProviderUnclose", -1, records,
                                          data::grMetaData | data::grReset, "", params, owner);
+                } else if (how == "RunImport") {
+                    std::vector<data::Variant> statements;
+                    std::istringstream lines(c.text);
+                    for (std::string line; std::getline(lines, line);) statements.emplace_back(line);
+                    server.CallMethod("RunImport", statements);
                 } else {
                     server.CallMethod("AddWageItem", {" ", "01", "x", 99, "item", "gz99", "N", 12,
                                                       2, "0"});
                 }
             });
             if (who.Name == Zhang.Name) {
-                EXPECT_THAT(refusal, HasSubstr(how == "AddWageItem" ? "right" : "permission"))
+                EXPECT_THAT(refusal, HasSubstr(how == "AddWageItem" || how == "RunImport"
+                                                   ? "right"
+                                                   : "permission"))
                     << "the clerk ran it";
             } else if (how != "AddWageItem") {
                 // The wage item's tables are not in the fixture: only its right is checked.
@@ -167,8 +183,12 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
     EXPECT_EQ(Rows("zw0001", "select ID, name, password, groupID from GL_CZY order by ID"),
               before);
     EXPECT_EQ(Rows("zw0001", "select count(*) from GL_GnQx where UserID <> 9"),
-              std::vector<std::string>{"5"});
+              std::vector<std::string>{"7"});
     EXPECT_EQ(Rows("zw0001", "select count(*) from GL_Pzml"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Rows("zw0001", "select je from FA_LB where lbdm = '01'"),
+              std::vector<std::string>{"102"});
+    // The voucher lines were emptied before the import added its line.
+    EXPECT_EQ(Rows("zw0001", "select pzh from GL_Pznr"), std::vector<std::string>{"2"});
     EXPECT_EQ(Rows("zw0001", "select gsdm, rq from FA_RQ"), std::vector<std::string>{"|20260115"});
     EXPECT_EQ(Rows("zw0001", "select jzcs, jzdate from GZ_Month"),
               std::vector<std::string>{"1|20251231"});
@@ -187,10 +207,121 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
     EXPECT_EQ(Rows("zw0001", "select rq, zjpz from FA_RQ"), std::vector<std::string>{"20260120|1"});
     EXPECT_EQ(Rows("zw0001", "select klbz, ykl from GZ_Month"), std::vector<std::string>{"1|1"});
     // The data import brings a company's business month in: its right moves the month too.
-    Sql("zw0001", "delete GL_GnQx where UserID = 2 and GnID = 1055 insert GL_GnQx values (2, 1057)");
+    Sql("zw0001", "delete GL_GnQx where UserID = 2 and GnID = 1055");
     auto importer = As(FAQueryProgId, Wang);
     importer->AppServer().AS_DataRequest("ProviderSave", "update FA_RQ set rq = '20260301'");
     EXPECT_EQ(Rows("zw0001", "select rq from FA_RQ"), std::vector<std::string>{"20260301"});
+    // An import holds whole or not at all: a failure in its last statement takes the first back.
+    EXPECT_THAT(Refusal([&] {
+                    importer->AppServer().CallMethod(
+                        "RunImport", {"update FA_LB set je = 0 where lbdm = '01'",
+                                      "insert FA_LB values ('01', 'again', 1)"});
+                }),
+                HasSubstr("PRIMARY KEY"));
+    EXPECT_EQ(Rows("zw0001", "select je from FA_LB where lbdm = '01'"),
+              std::vector<std::string>{"102"});
+    EXPECT_EQ(AnswerRows(importer->AppServer().AS_DataRequest("ProviderSelect",
+                                                              "select @@trancount")),
+              std::vector<std::string>{"0"});
+}
+
+// The payroll's wage rows and employee lists are an operator's as far as his data rights go,
+// whichever provider carries the statement and however it names the table. Zhang may see the
+// department 01 (the mode letter 0 lists what he sees) and no employee of the type 9 (the type
+// is not listed: what he may not see); Wang has no data rights and sees every row, as the
+// administrator does. The table itself, by its owner's name, is no operator's.
+TEST_F(OperatorRightsTest, AnOperatorReadsAndWritesOnlyTheRowsHisDataRightsGiveHim) {
+    Sql("zw0001", "alter table GL_CZY add KzQx char(24) not null default ' '\n"
+                  "create table GZ_GZ (gsdm char(1) not null, zydm char(20) not null, bmdm "
+                  "char(12) not null, lxdm char(12) not null, jbgz int not null)\n"
+                  "create table GZ_Zyxx (gsdm char(1) not null, zydm char(20) not null, bmdm "
+                  "char(12) not null, lxdm char(12) not null)");
+    Sql("zw0001", "update GL_CZY set KzQx = '0' where ID = 1\n"
+                  "insert GL_Qxkz values (1, '0', '01') insert GL_Qxkz values (1, 'L', '9')");
+    const char* rows =
+        "delete GZ_GZ delete GZ_Zyxx\n"
+        "insert GZ_GZ values (' ', 'A1', '01', '1', 100) insert GZ_GZ values (' ', 'A2', '01', '9', 200)\n"
+        "insert GZ_GZ values (' ', 'B1', '02', '1', 300)\n"
+        "insert GZ_Zyxx values (' ', 'A1', '01', '1') insert GZ_Zyxx values (' ', 'A2', '01', '9')\n"
+        "insert GZ_Zyxx values (' ', 'B1', '02', '1')";
+    using R = std::vector<std::string>;
+    const R refused{"refused"};
+    struct RowsCase {
+        const char* provider;
+        bool commandText;   // the text as a records request's command text
+        const char* text;
+        const char* check;  // a write's: the rows afterwards; a read's answer otherwise
+        R clerk, all;       // Zhang's and Wang's, "refused" when the request was refused
+    };
+    const char* wages = "select zydm, bmdm, jbgz from GZ_GZ order by zydm";
+    const char* staff = "select zydm from GZ_Zyxx order by zydm";
+    const std::vector<RowsCase> cases{
+        {"ProviderStaticGart", false, "select zydm from GZ_GZ order by zydm", nullptr, {"A1"},
+         {"A1", "A2", "B1"}},
+        {"ProviderStaticFume", false, "select count(*) from gz_zyxx", nullptr, {"1"}, {"3"}},
+        {"ProviderStaticBrel", false,
+         "select g.zydm from zw0001..GZ_GZ g join GZ_Zyxx z on z.zydm = g.zydm where g.lxdm = '9'",
+         nullptr, {}, {"A2"}},
+        {"ProviderStaticDosk", false, "select sum(jbgz) from GZ_GZ", nullptr, {"100"}, {"600"}},
+        {"ProviderStaticPUB", false, "select zydm from GZ_Zyxx where bmdm = '02'", nullptr, {},
+         {"B1"}},
+        {"DataSetProviderGZBJ", false,
+         "select zydm from GZ_GZ where zydm in (select zydm from GZ_Zyxx) order by zydm", nullptr,
+         {"A1"}, {"A1", "A2", "B1"}},
+        {"DataSetProviderZyxx", true, staff, nullptr, {"A1"}, {"A1", "A2", "B1"}},
+        {"DataSetProviderBmxx", true, "select zydm from zw0001.dbo.GZ_GZ", nullptr, refused,
+         refused},
+        {"ProviderDynamicGart", false, "update GZ_GZ set jbgz = jbgz + 1", wages,
+         {"A1|01|101", "A2|01|200", "B1|02|300"}, {"A1|01|101", "A2|01|201", "B1|02|301"}},
+        {"ProviderDynamicFume", false, "delete GZ_Zyxx where bmdm <> '01'", staff,
+         {"A1", "A2", "B1"}, {"A1", "A2"}},
+        {"ProviderDynamicBrel", false, "insert GZ_GZ values (' ', 'C1', '02', '1', 5)", wages,
+         refused, {"A1|01|100", "A2|01|200", "B1|02|300", "C1|02|5"}},
+        {"ProviderDynamicDosk", false, "update gz_gz set bmdm = '02' where gz_gz.zydm = 'A1'",
+         wages, refused, {"A1|02|100", "A2|01|200", "B1|02|300"}},
+        {"ProviderDynamicPUB", false, "delete GZ_GZ", wages, {"A2|01|200", "B1|02|300"}, {}},
+        {"DataSetProviderSave", false,
+         "update GZ_GZ set jbgz = 0 from GZ_GZ, GZ_Zyxx z where z.zydm = GZ_GZ.zydm", wages,
+         {"A1|01|0", "A2|01|200", "B1|02|300"}, {"A1|01|0", "A2|01|0", "B1|02|0"}},
+        {"ProviderDynamicGart", false, "update dbo.GZ_GZ set jbgz = 0", wages, refused, refused},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(std::string(c.provider) + ": " + c.text);
+        for (Operator who : {Zhang, Wang}) {
+            Sql("zw0001", rows);
+            const R before = c.check ? Rows("zw0001", c.check) : R{};
+            auto connection = As(RMGZServer5ProgId, who);
+            auto& server = connection->AppServer();
+            R answer;
+            const std::string refusal = Refusal([&] {
+                if (c.commandText) {
+                    data::TParams params;
+                    int records = 0;
+                    data::Variant owner;
+                    answer = PacketRows(server.AS_GetRecords(c.provider, -1, records,
+                                                             data::grMetaData | data::grReset,
+                                                             c.text, params, owner));
+                } else if (c.check) {
+                    server.AS_DataRequest(c.provider, c.text);
+                } else {
+                    answer = AnswerRows(server.AS_DataRequest(c.provider, c.text));
+                }
+            });
+            const R& expected = who.Name == Zhang.Name ? c.clerk : c.all;
+            if (!refusal.empty()) answer = refused;
+            if (c.check) {
+                if (expected == refused) {
+                    EXPECT_EQ(answer, refused) << who.Name;
+                    EXPECT_EQ(Rows("zw0001", c.check), before) << who.Name;
+                } else {
+                    EXPECT_EQ(refusal, "") << who.Name;
+                    EXPECT_EQ(Rows("zw0001", c.check), expected) << who.Name;
+                }
+            } else {
+                EXPECT_EQ(answer, expected) << who.Name << ": " << refusal;
+            }
+        }
+    }
 }
 
 // No provider of either module hands out a password column, whoever asks and however the text

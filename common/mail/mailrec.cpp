@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 #include "common/mail/mailsend.h"
 #include "platform/base/gbk.h"
 #include "platform/vcl/extctrls.h"

@@ -1,6 +1,6 @@
 #include "common/mail/mailsend.h"
 
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
 #include "common/system/formchgpassword.h"
 
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"

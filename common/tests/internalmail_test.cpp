@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 #include "common/mail/formnew.h"
 #include "common/mail/formquick.h"
 #include "common/mail/mailsend.h"

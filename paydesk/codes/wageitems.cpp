@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 
 namespace paydesk {
 

@@ -9,6 +9,7 @@
 #include "common/exchange/qvdreader.h"
 #include "common/exchange/qvdrows.h"
 #include "common/exchange/qvdwriter.h"
+#include "common/session/servermethod.h"
 #include "paydesk/codes/wageitems.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
@@ -461,11 +462,18 @@ void AddMissingColumns(const TPayExchangeSession& s, const TQvdTable& table,
     }
 }
 
+// The replacement is the server's import request, which it runs only for an operator holding
+// the import's right; the scratch rows of the items go with it, or after a failure on their own.
 void RunReplace(const TPayExchangeSession& s, std::vector<std::string> statements,
                 const std::vector<std::string>& cleanup) {
     statements.insert(statements.end(), cleanup.begin(), cleanup.end());
-    const std::string failure = wages::ExecuteInTransaction(*s.Db, statements);
-    if (failure.empty()) return;
+    std::string failure;
+    try {
+        common::RunImport(s.Connection, statements);
+        return;
+    } catch (const base::Exception& e) {
+        failure = e.Message();
+    }
     if (!cleanup.empty()) wages::ExecuteInTransaction(*s.Db, cleanup);
     throw base::EDatabaseError("引入数据失败，原有数据未改变：" + failure);
 }

@@ -94,8 +94,9 @@ std::string PayFileCategory(const common::exchange::TQvdFile& file);
 // the budget subjects of GL_FZXZL) by the file's rows, in one transaction, every row under the
 // login's company. Custom items of GZ_YSGZX whose column GZ_GZ lacks get it first through the
 // server's AddWageItem. After PUBBMXX every department of the company starts as not in use with
-// the data source of the import (the company for a read-only file, "*" otherwise). Raises
-// base::EDatabaseError when the transaction was rolled back.
+// the data source of the import (the company for a read-only file, "*" otherwise). The change is
+// the server's RunImport, refused before anything changes to an operator without the data
+// import's function right. Raises base::EDatabaseError when the transaction was rolled back.
 void ImportPayTableFile(const TPayExchangeSession& s, const common::exchange::TQvdFile& file);
 
 // A member's group file read and checked whole: the header's company name is the member's full

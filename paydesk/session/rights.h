@@ -33,6 +33,8 @@ std::string RightsModeLetter(const std::string& modeLetters, const std::string& 
 // The data-rights condition of one kind on a column, to be joined with " and ": the column in
 // (or, in "N" mode, not in) the codes of the operator's GL_QXKZ rows of that kind. Kinds: "0"
 // departments (bmdm), "L" employee types (lxdm), "2" employees (zydm), "M" wage items (gzdm).
+// The server holds the first three on the wage rows and employee lists whatever a statement
+// says (acctserver/operatorrights.h); the filter names them for the other tables too.
 std::string BuildRightsFilter(const std::string& kind, const std::string& column);
 
 // Whether a wage item's name is used by a formula of the category (in brackets), an

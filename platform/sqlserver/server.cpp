@@ -2,6 +2,7 @@
 
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/passwords.h"
+#include "platform/sqlserver/admin/permissions.h"
 #include "platform/sqlserver/exec/session.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
@@ -39,6 +40,10 @@ std::vector<StatementClass> ClassifyBatch(std::string_view batchText) {
                               : StatementClass::Other);
     }
     return classes;
+}
+
+std::string UsersViewName(const std::string& table) {
+    return table + UsersViewSuffix;
 }
 
 Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) {}

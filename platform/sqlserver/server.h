@@ -53,6 +53,8 @@ private:
 
 // The shortest password the tools accept for sa when they make a server.
 inline constexpr std::size_t MinimumSaPasswordLength = 6;
+// The name of a table's users' view (Server::LoginFor): "GZ_GZ$users".
+std::string UsersViewName(const std::string& table);
 
 class Server {
 public:
@@ -75,6 +77,12 @@ public:
     // each of its users act with that user's own rights. The session has the user's rights in
     // the database, and in another database those of the user without a login of its name
     // there (none where there is no such user). Msg 18456 as above, also when `by` may not.
+    // Such a session sees a table that has a users' view (a view named UsersViewName(table),
+    // made by the database's owner) through that view: a name of the table
+    // without an owner ("GZ_GZ", "zw0001..GZ_GZ") names the view, in every statement that reads
+    // or writes it; "dbo.GZ_GZ" names the table itself, which the owner may deny to the users.
+    // The view is how the owner holds each user to the rows he may see and write (a condition
+    // on user_name(), WITH CHECK OPTION).
     std::unique_ptr<Session> LoginFor(const VerifiedLogin& by, const std::string& user,
                                       const std::string& database);
 

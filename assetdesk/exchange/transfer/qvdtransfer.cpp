@@ -6,7 +6,7 @@
 #include "common/exchange/qvdrows.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/linkfailure.h"
-#include "common/session/statementtransaction.h"
+#include "common/session/servermethod.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
@@ -191,7 +191,7 @@ void ReplaceGroupRows(const TTransferSession& session, const std::string& compan
             statements.push_back(common::exchange::QvdInsertStatement(table, kinds, row, &companyCode));
     }
     statements.push_back("delete from fa_kpjg where gdyn='0'");
-    common::RunInTransaction(session.Connection, StatementProvider, statements);
+    common::RunImport(session.Connection, statements);
 }
 
 int CountCompanyRows(const TTransferSession& session, const std::string& table) {
@@ -207,7 +207,7 @@ void ReplaceCompanyRows(const TTransferSession& session, const TQvdTable& table)
                                         CompanyCondition(session)};
     for (const std::vector<std::string>& row : table.Rows)
         statements.push_back(common::exchange::QvdInsertStatement(table, kinds, row, nullptr));
-    common::RunInTransaction(session.Connection, StatementProvider, statements);
+    common::RunImport(session.Connection, statements);
 }
 
 void RebuildCardItemColumns(const TTransferSession& session) {

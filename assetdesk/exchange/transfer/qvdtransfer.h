@@ -57,7 +57,9 @@ TQvdFile CheckQvdTableFile(const TTransferSession& session, const std::string& p
 int CountCompanyRows(const TTransferSession& session, const std::string& table);
 
 // Replaces the company's rows of the file's table by the file's rows, in one transaction: when
-// any statement fails nothing is deleted and nothing added, and the failure is raised.
+// any statement fails nothing is deleted and nothing added, and the failure is raised. Both
+// replacements are the server's RunImport, which refuses an operator without the data import's
+// function right before anything changes.
 void ReplaceCompanyRows(const TTransferSession& session, const TQvdTable& table);
 
 // A group file read and checked whole: its blocks, columns and values as a table file's.

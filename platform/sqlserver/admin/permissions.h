@@ -48,6 +48,10 @@ constexpr int kDbOwner = 16384, kDbDdlAdmin = 16387, kDbDataReader = 16390, kDbD
 int FixedRoleId(const std::string& name);
 
 // A login's standing in one database.
+// What ends the name of a table's users' view: the view through which a session acting as a
+// user sees the table (SessionImpl::UsersViewOf).
+inline constexpr const char* UsersViewSuffix = "$users";
+
 struct DatabaseRights {
     bool dbo = false;  // every right in the database
     bool ddl = false;  // may create, alter and drop objects

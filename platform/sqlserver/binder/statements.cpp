@@ -48,10 +48,13 @@ BoundSource* LeafSource(std::vector<BoundSource>& from, int& index) {
     return nullptr;
 }
 
-SourceScope Self(const std::shared_ptr<const TableInfo>& table) {
+// The table an UPDATE or DELETE without FROM writes; qualifiers match the name as written too,
+// which may name the table's users' view.
+SourceScope Self(const std::shared_ptr<const TableInfo>& table, const std::string& written) {
     SourceScope self;
     self.table = table;
-    self.alias = self.tableName = self.sqlAlias = table->name;
+    self.alias = self.sqlAlias = table->name;
+    self.tableName = written;
     return self;
 }
 
@@ -309,7 +312,7 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
     } else {
         d->table = context_.ResolveTarget(s.table);
         d->targetAlias = d->table->name;
-        scope.sources.push_back(Self(d->table));
+        scope.sources.push_back(Self(d->table, s.table.name));
         if (d->table->type == "V") through = ThroughView(*d, scope.sources.back(), nullptr);
         Writes(scope.sources.back());
     }
@@ -369,7 +372,7 @@ std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
         d->targetAlias = d->table->name;
         // DELETE t FROM u WHERE ...: t joins the FROM list, before it.
         Scope own;
-        own.sources.push_back(Self(d->table));
+        own.sources.push_back(Self(d->table, s.table.name));
         if (d->table->type == "V") through = ThroughView(*d, own.sources.back(), nullptr);
         own.sources.insert(own.sources.end(), scope.sources.begin(), scope.sources.end());
         scope = std::move(own);

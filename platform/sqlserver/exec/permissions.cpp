@@ -181,6 +181,16 @@ void SessionImpl::RequireRight(const TableInfo& table, Right right) {
         ThrowObjectPermission(right, table.name, table.database);
 }
 
+std::shared_ptr<const TableInfo> SessionImpl::UsersViewOf(DatabaseCatalog& catalog,
+                                                         const TableInfo& table,
+                                                         const sqlserver::ObjectName& name) {
+    if (state_.actingUser.empty() || !name.owner.empty() || table.type != "U" ||
+        TemporarySchema(table.schema))
+        return nullptr;
+    auto view = catalog.FindTable(table.name + UsersViewSuffix);
+    return view && view->type == "V" ? view : nullptr;
+}
+
 bool SessionImpl::MayUseColumn(const TableInfo& table, const std::string& column, bool update) {
     if (TemporarySchema(table.schema) || Chained(table.database)) return true;
     return AllowsColumn(RightsIn(table.database, table.schema), table.id, column,

@@ -331,8 +331,10 @@ std::shared_ptr<const TableInfo> SessionImpl::ResolveTarget(const sqlserver::Obj
     if (CatalogKey(name.owner) == "information_schema")
         if (auto view = InformationSchemaView(connection_, CatalogFor(name), name.name))
             return view;
-    auto t = CatalogFor(name).FindTable(name.name);
+    DatabaseCatalog& catalog = CatalogFor(name);
+    auto t = catalog.FindTable(name.name);
     if (!t) ThrowInvalidObject(name.Display());
+    if (auto view = UsersViewOf(catalog, *t, name)) return view;
     return t;
 }
 

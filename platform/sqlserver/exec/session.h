@@ -164,6 +164,10 @@ private:
     bool Chained(const std::string& database) const;
     bool ModulesOwnedBySysadmin() override;
     void RequireRight(const TableInfo& table, Right right) override;
+    // The view through which a session acting as a user sees a table that a name without an
+    // owner names (Server::LoginFor); null when the table has none or the name is the owner's.
+    std::shared_ptr<const TableInfo> UsersViewOf(DatabaseCatalog& catalog, const TableInfo& table,
+                                                 const sqlserver::ObjectName& name);
     void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) override;
     void RequireDefinitionRight(const Stmt& s);
 

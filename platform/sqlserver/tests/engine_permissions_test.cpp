@@ -471,6 +471,47 @@ TEST_F(EnginePermissions, AnOwnerOpensSessionsActingAsAUserWithoutALogin) {
     }
 }
 
+// A session acting as a user sees a table through its users' view: every name of the table but
+// the owner's own reads and writes the rows the view shows him, and its check refuses a row
+// it would not show; the owner sees the table whole.
+TEST_F(EnginePermissions, AUserSeesATableThroughItsUsersView) {
+    Ok("use zw0001 exec sp_adduser null, 'clerk' "
+       "create table pay (k int primary key, dept char(2) not null, amount int not null) "
+       "create table depts (who varchar(20) not null, dept char(2) not null) "
+       "insert pay values (1, 'A', 10) insert pay values (2, 'B', 20) insert pay values (3, 'A', 30) "
+       "insert depts values ('clerk', 'A') "
+       "exec sp_addrolemember 'db_datareader', 'clerk' exec sp_addrolemember 'db_datawriter', 'clerk' "
+       "deny select, insert, update, delete on pay to clerk");
+    Ok("use zw0001 exec('create view [" + UsersViewName("pay") +
+       "] as select * from dbo.pay where dept in (select dept from depts where who = user_name()) "
+       "with check option')");
+    auto sa = server_->Verify("sa", "secret");
+    auto clerk = server_->LoginFor(*sa, "clerk", "zw0001");
+    struct ViewCase {
+        const char* batch;
+        int error;
+        const char* sum;  // of the amounts of the whole table afterwards
+    };
+    for (const ViewCase& c : std::initializer_list<ViewCase>{
+             {"select k from pay where k = 2", 0, "60"},
+             {"update pay set amount = amount + 1", 0, "62"},
+             {"update zw0001..pay set amount = 0 where pay.k = 2", 0, "62"},
+             {"delete pay where pay.dept = 'B'", 0, "62"},
+             {"insert pay values (4, 'B', 1)", 550, "62"},
+             {"update pay set dept = 'B' where k = 1", 550, "62"},
+             {"insert pay values (4, 'A', 1)", 0, "63"},
+             {"delete pay where k = 4", 0, "62"},
+             {"select * from dbo.pay", 229, "62"},
+             {"update zw0001.dbo.pay set amount = 0", 229, "62"},
+         }) {
+        EXPECT_EQ(FirstError(*clerk, c.batch), c.error) << c.batch;
+        EXPECT_EQ(Scalar("select sum(amount) from zw0001..pay"), c.sum) << c.batch;
+    }
+    EXPECT_EQ(IsqlText(clerk->Execute("select k from pay order by k")),
+              "k\n1\n3\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("use zw0001 select count(*) from pay"), "3");
+}
+
 // Backups are read and written only inside the server's backup folders, whoever asks.
 TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
     const std::filesystem::path outside =

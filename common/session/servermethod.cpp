@@ -1,4 +1,4 @@
-#include "common/desk/servermethod.h"
+#include "common/session/servermethod.h"
 
 #include "platform/base/exceptions.h"
 #include "platform/multitier/remotedatamodule.h"
@@ -14,6 +14,13 @@ data::Variant CallServerMethod(data::TCustomRemoteServer* connection, const std:
     if (auto* module = dynamic_cast<multitier::TRemoteDataModule*>(&server))
         return module->CallMethod(name, args);
     throw base::EInvalidOperation("the connection offers no methods");
+}
+
+void RunImport(data::TCustomRemoteServer* connection, const std::vector<std::string>& statements) {
+    std::vector<data::Variant> args;
+    args.reserve(statements.size());
+    for (const std::string& statement : statements) args.emplace_back(statement);
+    CallServerMethod(connection, "RunImport", std::move(args));
 }
 
 }  // namespace common

@@ -17,4 +17,9 @@ namespace common {
 data::Variant CallServerMethod(data::TCustomRemoteServer* connection, const std::string& name,
                                std::vector<data::Variant> args);
 
+// The data import's statements as one request to the module's RunImport: the server runs them
+// only for an operator who holds the import's function right, in one transaction, all or none.
+// Raises what the server raised.
+void RunImport(data::TCustomRemoteServer* connection, const std::vector<std::string>& statements);
+
 }  // namespace common
