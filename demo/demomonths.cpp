@@ -4,13 +4,17 @@
 
 #include "demo/demoset.h"
 #include "platform/base/datetime.h"
+#include "platform/base/paths.h"
 
 namespace demo {
 
 namespace {
 
-std::string Login(const std::string& password, const std::string& day) {
+// The login to a set of the demo: its number and name as the set list shows them.
+std::string Login(const std::string& program, const std::string& set, const std::string& password,
+                  const std::string& day) {
     return "form FormLogin\n"
+           "  select " + std::string(program == "paydesk" ? "ComboBoxZT " : "ComboBoxZTHMC ") + set + "\n"
            "  set ComboBoxCZY " + std::string(DemoOperator) + "\n"
            "  set MaskEditPassword " + password + "\n"
            "  select DateTimePickerYWRQ " + day + "\n"
@@ -111,6 +115,63 @@ std::vector<std::string> DemoMonths(const std::string& today) {
     return months;
 }
 
+std::string DemoSetEntry(const std::string& number, const std::string& name) {
+    return number + "[" + name + "]";
+}
+
+namespace {
+
+// The exchange window's months: "2026 - 03".
+std::string ExchangePeriod(const std::string& month) {
+    return month.substr(0, 4) + " - " + month.substr(4, 2);
+}
+
+// A member's months sent to the group from the exchange window's group page, all the data of
+// each, into the folder of the company's set (the assetdesk window keeps the folder last
+// typed, so it is typed).
+std::string SendSteps(const std::string& program, const std::string& setName,
+                      const std::vector<std::string>& months) {
+    const bool assets = program == "assetdesk";
+    std::string steps = "idle\n"
+                        "  menu 系统/数据引入引出\n"
+                        "window FormDataInOut\n"
+                        "  select " + std::string(assets ? "PageControlInOut" : "PageControl") +
+                        " 数据引出(集团公司)\n"
+                        "  click RadioButtonAllOut\n";
+    if (assets) steps += "  set EditDirectory " + base::paths::ProgramDataFolder(program) + setName + "/\n";
+    for (const std::string& month : months)
+        steps += "  select ComboBoxKJQJ " + ExchangePeriod(month) + "\n"
+                 "  click BitBtnDataIn\n";
+    return steps;
+}
+
+// The group's months taken in from the exchange window's group page, every company's, all
+// the data of each month.
+std::string TakeInSteps(const std::string& program, const std::vector<std::string>& months) {
+    const bool assets = program == "assetdesk";
+    std::string steps = "idle\n"
+                        "  menu 功能/集团公司/集团公司引入引出\n"
+                        "window FormDataInOut\n"
+                        "  select " + std::string(assets ? "PageControlInOut" : "PageControl") +
+                        " 数据引入(集团公司)\n"
+                        "  click RadioButtonAllIn\n";
+    for (const std::string& month : months)
+        steps += "  select ComboBoxYRKJQJ " + ExchangePeriod(month) + "\n"
+                 "  click BitBtnDataIn\n";
+    return steps;
+}
+
+// The group's fixed-asset month closed: it holds no card of its own, its close moves it on.
+std::string GroupCloseSteps() {
+    return "idle\n"
+           "  menu 功能/计算结账/月末结账\n"
+           "form FormClose_off\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnFinish\n";
+}
+
+}  // namespace
+
 std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
                                                const std::string& operatorPassword) {
     const std::vector<std::string> months = DemoMonths(today);
@@ -121,13 +182,37 @@ std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
     auto payDay = [&](const std::string& month) {
         return std::min(month.substr(0, 6) + "25", today);
     };
-    for (std::size_t i = 0; i + 1 < months.size(); ++i) {
-        scripts.push_back({"assetdesk", Login(operatorPassword, months[i]) + AssetRunSteps() + AssetCloseSteps() + end});
-        scripts.push_back({"paydesk", Login(operatorPassword, payDay(months[i])) +
-                                          PayCalculation() + PayAllocationAndClose() + end});
+    for (const TDemoCompanySet& company : DemoCompanySets) {
+        const std::string set = DemoSetEntry(company.number, company.name);
+        auto login = [&](const char* program, const std::string& day) {
+            return Login(program, set, operatorPassword, day);
+        };
+        for (std::size_t i = 0; i + 1 < months.size(); ++i) {
+            scripts.push_back({"assetdesk", company.number,
+                               login("assetdesk", months[i]) + AssetRunSteps() + AssetCloseSteps() + end});
+            scripts.push_back({"paydesk", company.number, login("paydesk", payDay(months[i])) +
+                                                               PayCalculation() + PayAllocationAndClose() + end});
+        }
+        scripts.push_back({"paydesk", company.number, login("paydesk", payDay(months.back())) +
+                                                           PayCalculation() + end});
     }
-    scripts.push_back({"paydesk", Login(operatorPassword, payDay(months.back())) +
-                                      PayCalculation() + end});
+    // Each company sends its months to the group, and the group, its fixed assets brought to
+    // today's month, takes them in.
+    for (const TDemoCompanySet& company : DemoCompanySets) {
+        const std::string set = DemoSetEntry(company.number, company.name);
+        for (const char* program : {"assetdesk", "paydesk"})
+            scripts.push_back({program, company.number,
+                               Login(program, set, operatorPassword, today) +
+                                   SendSteps(program, company.name, months) + end});
+    }
+    const std::string group = DemoSetEntry(DemoGroupSet, DemoGroupName);
+    std::string closes;
+    for (std::size_t i = 0; i + 1 < months.size(); ++i) closes += GroupCloseSteps();
+    scripts.push_back({"assetdesk", DemoGroupSet,
+                       Login("assetdesk", group, operatorPassword, months.front()) + closes +
+                           TakeInSteps("assetdesk", months) + end});
+    scripts.push_back({"paydesk", DemoGroupSet,
+                       Login("paydesk", group, operatorPassword, today) + TakeInSteps("paydesk", months) + end});
     return scripts;
 }
 
