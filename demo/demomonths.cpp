@@ -100,6 +100,66 @@ std::string PayAllocationAndClose() {
            "  click BitBtnFinish\n";
 }
 
+// An asset a company of the demo buys in the start month: typed into the additions window of
+// its category, department and usage state picked from their lists, audited there, and
+// vouchered from the change register, which is closed then (the workbench of the month's run
+// opens in its place).
+struct TDemoPurchase {
+    const char* set;
+    const char* category;
+    const char* code;
+    const char* name;
+    const char* value;
+    const char* department;
+    const char* departmentName;
+};
+constexpr TDemoPurchase Purchase = {"0002", "02", "0200002", "包装机", "60000", "02", "装配车间"};
+
+std::string PurchaseSteps(const TDemoPurchase& p, const std::string& day) {
+    return "idle\n"
+           "  menu 功能/卡片/卡片增加\n"
+           "window Form_KPadd\n"
+           "  select DBTree_KPAdd " + std::string(p.category) + "\n"
+           "  focus @固定资产代码\n"
+           "  type " + p.code + "\n"
+           "  focus @固定资产名称\n"
+           "  type " + p.name + "\n"
+           "  focus @原值\n"
+           "  type " + p.value + "\n"
+           "  focus @开始使用日期\n"
+           "  select . " + day + "\n"
+           "  focus @部门名称\n"
+           "  key F2\n"
+           "  focus @使用状况\n"
+           "  key F2\n"
+           "  focus @使用部门\n"
+           "  type " + p.departmentName + "\n"
+           "  focus @增加方式\n"
+           "  type 直接购入\n"
+           "  focus DBTree_KPAdd\n"
+           "  click Speed_save\n"
+           "  click Speed_last\n"
+           "  click Speed_SH\n"
+           "idle\n"
+           "  menu 功能/卡片/卡片变动登记簿\n"
+           "window FormDJBNew\n"
+           "  select PageControl_BDBdata 已审核_待制凭证\n"
+           "  click Speed_BDBPZ\n"
+           "  click SpeedItem6\n"
+           "form FormFAMadePZ\n"
+           "  click SpeedButton_AlltoSel\n"
+           "  click ButtonOK\n"
+           "  click ButtonExit\n"
+           "form FormPZ\n"
+           "  click SpeedItemExit\n"
+           "form FormSelectBM\n"
+           "  select DBTreeBM " + p.department + "\n"
+           "  click ButtonOk\n"
+           "form FormSelectBM\n"
+           "  select DBTreeBM 1001\n"
+           "  click ButtonOk\n";
+}
+
 }  // namespace
 
 std::string DemoStartMonth(const std::string& today) {
@@ -188,8 +248,10 @@ std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
             return Login(program, set, operatorPassword, day);
         };
         for (std::size_t i = 0; i + 1 < months.size(); ++i) {
-            scripts.push_back({"assetdesk", company.number,
-                               login("assetdesk", months[i]) + AssetRunSteps() + AssetCloseSteps() + end});
+            const std::string bought =
+                i == 0 && company.number == std::string(Purchase.set) ? PurchaseSteps(Purchase, months[i]) : "";
+            scripts.push_back({"assetdesk", company.number, login("assetdesk", months[i]) + bought +
+                                                                 AssetRunSteps() + AssetCloseSteps() + end});
             scripts.push_back({"paydesk", company.number, login("paydesk", payDay(months[i])) +
                                                                PayCalculation() + PayAllocationAndClose() + end});
         }

@@ -42,8 +42,8 @@ struct TDemoMonthScript {
 std::string DemoSetEntry(const std::string& number, const std::string& name);
 
 // The scripts of the months, in the order they are played: for each company's set, for each
-// month before today's the fixed-asset month and the pay run closed, then today's pay run
-// calculated; then each company sends every month of both programs to the group (from the
+// month before today's the fixed-asset month and the pay run closed (the second company buys
+// an asset in the first), then today's pay run calculated; then each company sends every month of both programs to the group (from the
 // exchange window's group page, into the folder of its set's name), and the group closes its
 // fixed-asset months before today's and takes the companies' months in, in both programs.
 std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,

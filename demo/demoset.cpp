@@ -26,9 +26,11 @@ namespace {
 // The posting of the fixed-asset books, as the options window saves them (depreciation on):
 // the asset and depreciation accounts of the vouchers and of the reconciliation, the voucher
 // type, the close allowed while the ledger (which holds no openings of these accounts) does
-// not agree, and each department's depreciation account.
+// not agree; and the account an asset bought is paid from, as the change methods window keeps
+// it.
 constexpr const char* AssetPostingRows = R"(
 update FA_Ztcs set jtzj = '1', gzdzkmdm = '161', zjdzkmdm = '165', gzkmdm = '161', zjkmdm = '165', pzlxdm = '记账', pzlxmc = '记账凭证', dzbpjz = '1'
+update FA_Zjfs set kmdm = '102', kmmc = '银行存款' where zjdm = '1001'
 )";
 
 // The cards' labels, laid out as their card styles are, as the label style window keeps a
@@ -63,11 +65,14 @@ update GZ_Ysgzx set sdsx = '1' where lbdm = '01' and FieldName = 'yfhj'
 constexpr const char* PayoutBank = "01";
 constexpr const char* PayoutBankName = "工商银行";
 
+// A category as the categories window keeps it: depreciated, its cards in the card style of
+// their kind (FA_YSLB).
 struct TDemoCategory {
     const char* code;
     const char* name;
     int years;
     const char* unit;
+    int cardStyle;
 };
 
 struct TDemoCard {
@@ -116,10 +121,10 @@ struct TDemoCompany {
 constexpr TDemoDepartment FactoryDepartments[] = {
     {"01", "厂办", "522", "522"}, {"02", "财务科", "522", "522"}, {"03", "一车间", "401", "405"}};
 
-constexpr TDemoCategory FactoryCategories[] = {{"01", "房屋及建筑物", 40, "平方米"},
-                                               {"02", "机器设备", 10, "台"},
-                                               {"03", "运输设备", 8, "辆"},
-                                               {"04", "办公设备", 5, "台"}};
+constexpr TDemoCategory FactoryCategories[] = {{"01", "房屋及建筑物", 40, "平方米", 2},
+                                               {"02", "机器设备", 10, "台", 5},
+                                               {"03", "运输设备", 8, "辆", 4},
+                                               {"04", "办公设备", 5, "台", 1}};
 
 constexpr TDemoCard FactoryCards[] = {
     {"0100001", "01", "房屋及建筑物", "办公楼", "01", "厂办", 1200000, 180000, 40, "19980101"},
@@ -141,9 +146,9 @@ constexpr TDemoEmployee FactoryEmployees[] = {
 constexpr TDemoDepartment WorksDepartments[] = {{"01", "综合科", "522", "522"},
                                                 {"02", "装配车间", "401", "405"}};
 
-constexpr TDemoCategory WorksCategories[] = {{"01", "房屋及建筑物", 40, "平方米"},
-                                             {"02", "机器设备", 10, "台"},
-                                             {"04", "办公设备", 5, "台"}};
+constexpr TDemoCategory WorksCategories[] = {{"01", "房屋及建筑物", 40, "平方米", 2},
+                                             {"02", "机器设备", 10, "台", 5},
+                                             {"04", "办公设备", 5, "台", 1}};
 
 constexpr TDemoCard WorksCards[] = {
     {"0100001", "01", "房屋及建筑物", "装配厂房", "02", "装配车间", 800000, 96000, 40, "19990101"},
@@ -183,9 +188,9 @@ std::string DepartmentRows(const TDemoCompany& company) {
 std::string CategoryRows(const TDemoCompany& company) {
     std::string batch;
     for (const TDemoCategory& c : company.categories)
-        batch += "insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', " +
+        batch += "insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff, jtss, kpys) values (' ', " +
                  base::QuotedStr(c.code) + ", " + base::QuotedStr(c.name) + ", " + std::to_string(c.years) +
-                 ", 0.04, " + base::QuotedStr(c.unit) + ", 2)\n";
+                 ", 0.04, " + base::QuotedStr(c.unit) + ", 2, '1', " + std::to_string(c.cardStyle) + ")\n";
     return batch;
 }
 

@@ -163,13 +163,14 @@ struct TGroupReport {
 };
 
 // The group's reports of every client, on the group's books of the companies' months taken in:
-// each shows the companies' figures, and the summaries by company hold each company's sums of
+// each shows the companies' figures (the changes of the year from its first month, when the
+// second company bought an asset), and the summaries by company hold each company's sums of
 // its own set and the group's total.
 TEST_F(DemoCommands, TheGroupMenusOfBothClientsShowTheCompaniesFigures) {
     const TGroupReport reports[] = {
         {"N39", "FormGSTj", "FormJTGSHZYLB"},
         {"Njtlbtj", "FormJtgsLBhzTjbTj", "FormJtgsLBhzTjb"},
-        {"Njtzjtj", "FormJtgsZjfsHzTjbTj", "FormJtgsZjfsHzTjb"},
+        {"Njtzjtj", "FormJtgsZjfsHzTjbTj", "FormJtgsZjfsHzTjb", "  set SpinEditStartMonth 1\n"},
         {"Njtflzj", "FormGSTj", "FormGshzGdzcFlzjYlb"},
         {"Njtsyyl", "FormGSTj", "FormGshzGdzcSyzkYlb"},
         {"Njtsytj", "FormJtgsSyzkHzTjbTj", "FormJtgsSyzkHzTjb"},
@@ -180,12 +181,6 @@ TEST_F(DemoCommands, TheGroupMenusOfBothClientsShowTheCompaniesFigures) {
         {"N47", nullptr, "FormJTGSLBZJ_Y"},
         {"NJTGZXMHZ", "FormFfndCSTj", "集团公司工资项目汇总表"},
         {"NJTGZFFHZ", "FormJTGSgzFfHzbTJ", "集团公司工资发放汇总表", "  set ComboBoxXMmc 实发合计\n"},
-    };
-    // What the group's books answer: the state of their year, never a missing setup or empty
-    // books. No card of either company changed in the year.
-    const std::map<std::string, std::string> answers = {
-        {"Njtzjtj", "选择期间内没有数据。"},
-        {"N51", "选择期间内没有数据。"},
     };
     // The summary by company of each client, printed: its figures are read back.
     const std::map<std::string, std::string> printed = {{"N39", "assetdesk"}, {"NJTGZXMHZ", "paydesk"}};
@@ -216,12 +211,9 @@ TEST_F(DemoCommands, TheGroupMenusOfBothClientsShowTheCompaniesFigures) {
         }
         const auto run = Run(program, steps, DemoGroupSet);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
+        // No report says it has no data, nor asks for anything.
         std::vector<std::string> reached;
-        for (const auto& [command, shown] : MessagesOfCommands(run.err, reached))
-            for (const std::string& message : shown) {
-                const auto answer = answers.find(command);
-                EXPECT_TRUE(answer != answers.end() && answer->second == message) << command << ": " << message;
-            }
+        EXPECT_THAT(MessagesOfCommands(run.err, reached), ::testing::IsEmpty());
         EXPECT_EQ(reached, commands) << "every command chosen, in the menu's order";
         EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("script:")));
     }

@@ -45,6 +45,10 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         {"select count(*) from FA_KP where ksrq >= '20260101'", "0"},  // entered before the start
         {"select count(*) from FA_KP where zjff = 2", "5"},  // depreciated straight-line
         {"select count(*) from FA_Bmzj", "3"},
+        // Every category depreciated, its cards in a card style of the set; an asset bought is
+        // paid from the bank.
+        {"select count(*) from FA_Gdlb where jtss = '1' and kpys in (select ysdm from FA_YSLB)", "4"},
+        {"select rtrim(kmdm) from FA_Zjfs where zjdm = '1001'", "102"},
         {"select count(*) from FA_Ys y where not exists (select * from FA_Ysout l where "
          "l.ysdm = y.ysdm and l.xmdm = y.xmdm)", "0"},  // every card style's label laid out
         {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20260125'", "5"},
