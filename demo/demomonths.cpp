@@ -186,37 +186,23 @@ std::string ExchangePeriod(const std::string& month) {
     return month.substr(0, 4) + " - " + month.substr(4, 2);
 }
 
-// A member's months sent to the group from the exchange window's group page, all the data of
-// each, into the folder of the company's set (the assetdesk window keeps the folder last
-// typed, so it is typed).
-std::string SendSteps(const std::string& program, const std::string& setName,
-                      const std::vector<std::string>& months) {
+// The months on the exchange window's group page, all the data of each: sent by a company into
+// `folder`, its set's (the assetdesk window keeps the folder last typed, so it is typed), or,
+// with no folder, taken in by the group from every company's.
+std::string GroupPageSteps(const std::string& program, const std::vector<std::string>& months,
+                           const std::string& folder = {}) {
     const bool assets = program == "assetdesk";
+    const bool send = !folder.empty();
     std::string steps = "idle\n"
-                        "  menu 系统/数据引入引出\n"
+                        "  menu " + std::string(send ? "系统/数据引入引出" : "功能/集团公司/集团公司引入引出") + "\n"
                         "window FormDataInOut\n"
                         "  select " + std::string(assets ? "PageControlInOut" : "PageControl") +
-                        " 数据引出(集团公司)\n"
-                        "  click RadioButtonAllOut\n";
-    if (assets) steps += "  set EditDirectory " + base::paths::ProgramDataFolder(program) + setName + "/\n";
+                        (send ? " 数据引出(集团公司)\n" : " 数据引入(集团公司)\n") +
+                        (send ? "  click RadioButtonAllOut\n" : "  click RadioButtonAllIn\n");
+    if (send && assets) steps += "  set EditDirectory " + folder + "\n";
     for (const std::string& month : months)
-        steps += "  select ComboBoxKJQJ " + ExchangePeriod(month) + "\n"
-                 "  click BitBtnDataIn\n";
-    return steps;
-}
-
-// The group's months taken in from the exchange window's group page, every company's, all
-// the data of each month.
-std::string TakeInSteps(const std::string& program, const std::vector<std::string>& months) {
-    const bool assets = program == "assetdesk";
-    std::string steps = "idle\n"
-                        "  menu 功能/集团公司/集团公司引入引出\n"
-                        "window FormDataInOut\n"
-                        "  select " + std::string(assets ? "PageControlInOut" : "PageControl") +
-                        " 数据引入(集团公司)\n"
-                        "  click RadioButtonAllIn\n";
-    for (const std::string& month : months)
-        steps += "  select ComboBoxYRKJQJ " + ExchangePeriod(month) + "\n"
+        steps += "  select " + std::string(send ? "ComboBoxKJQJ " : "ComboBoxYRKJQJ ") + ExchangePeriod(month) +
+                 "\n"
                  "  click BitBtnDataIn\n";
     return steps;
 }
@@ -265,16 +251,18 @@ std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
         for (const char* program : {"assetdesk", "paydesk"})
             scripts.push_back({program, company.number,
                                Login(program, set, operatorPassword, today) +
-                                   SendSteps(program, company.name, months) + end});
+                                   GroupPageSteps(program, months,
+                                                  base::paths::ProgramDataFolder(program) + company.name + "/") +
+                                   end});
     }
     const std::string group = DemoSetEntry(DemoGroupSet, DemoGroupName);
     std::string closes;
     for (std::size_t i = 0; i + 1 < months.size(); ++i) closes += GroupCloseSteps();
     scripts.push_back({"assetdesk", DemoGroupSet,
                        Login("assetdesk", group, operatorPassword, months.front()) + closes +
-                           TakeInSteps("assetdesk", months) + end});
+                           GroupPageSteps("assetdesk", months) + end});
     scripts.push_back({"paydesk", DemoGroupSet,
-                       Login("paydesk", group, operatorPassword, today) + TakeInSteps("paydesk", months) + end});
+                       Login("paydesk", group, operatorPassword, today) + GroupPageSteps("paydesk", months) + end});
     return scripts;
 }
 
