@@ -246,11 +246,16 @@ std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
     }
     // Each company sends its months to the group, and the group, its fixed assets brought to
     // today's month, takes them in.
+    // In the start month, with no month closed yet, the purchase comes before the sending.
     for (const TDemoCompanySet& company : DemoCompanySets) {
         const std::string set = DemoSetEntry(company.number, company.name);
+        const bool buys = months.size() == 1 && company.number == std::string(Purchase.set);
         for (const char* program : {"assetdesk", "paydesk"})
             scripts.push_back({program, company.number,
                                Login(program, set, operatorPassword, today) +
+                                   (buys && program == std::string("assetdesk")
+                                        ? PurchaseSteps(Purchase, months.front())
+                                        : std::string()) +
                                    GroupPageSteps(program, months,
                                                   base::paths::ProgramDataFolder(program) + company.name + "/") +
                                    end});

@@ -187,6 +187,17 @@ TEST(DemoMonths, TheMonthsOfTodaysYearBeforeTodays) {
         // Then each company sends every month of both programs to the group; the group closes
         // its fixed-asset months before today's and takes every month in, in both programs.
         ASSERT_EQ(scripts.size(), at + 2 * std::size(DemoCompanySets) + 2);
+        // The second company buys an asset in the start month, before its sending when the
+        // start month is today's.
+        std::size_t purchases = 0;
+        for (const TDemoMonthScript& script : scripts)
+            if (script.steps.find("卡片增加") != std::string::npos) {
+                ++purchases;
+                EXPECT_EQ(script.set, "0002");
+                EXPECT_EQ(script.program, "assetdesk");
+                EXPECT_NE(script.steps.find("select . " + c.months.front() + "\n"), std::string::npos);
+            }
+        EXPECT_EQ(purchases, 1u);
         for (std::size_t i = 0; i < 2 * std::size(DemoCompanySets); ++i) {
             const TDemoMonthScript& send = scripts[at + i];
             EXPECT_EQ(send.set, DemoCompanySets[i / 2].number);
