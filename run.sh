@@ -8,13 +8,15 @@
 # logged in as the demo operator, whose password it prints. Later runs reuse the books and the
 # server. "./run.sh stop" ends the demo's server. The demo keeps its settings in its own folder
 # and leaves those of real books alone; its server listens on 127.0.0.1:2120 (RUN_PORT=n at the
-# first run chooses another). RUN_STEPS=file adds the steps of a script (TAVO_UI_SCRIPT) after
+# first run chooses another). RUN_SET=n opens the set numbered n (0001 unless told: 0002 is the
+# second company's, 0003 the group's, whose group menu shows both). RUN_STEPS=file adds the steps of a script (TAVO_UI_SCRIPT) after
 # the login; RUN_GRAB=file.png takes a picture of the program's main window once it shows (and
 # those steps are done), and ends the program.
 #
 # The demo's books have lived through the months before today's: the first run plays them
 # through assetdesk and paydesk themselves (depreciation run, voucher and close; pay run
-# calculation, allocation vouchers and close), then calculates the current pay run.
+# calculation, allocation vouchers and close) in each company's set, then calculates the current
+# pay run; each company then sends its months to the group, which takes them in.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,6 +53,7 @@ the first run makes them and starts the demo's server; each run opens the progra
 
   BUILD_DIR=folder    the build's folder (./build)
   RUN_PORT=n          the demo server's port at the first run (2120)
+  RUN_SET=n           the set to open: 0001 (the default), 0002 the second company, 0003 the group
   RUN_STEPS=file      steps of a script (TAVO_UI_SCRIPT) run after the login
   RUN_GRAB=file.png   a picture of the main window once it shows; the program then ends
 USAGE
@@ -127,14 +130,25 @@ if [ -d "$demo/months" ]; then
     rmdir "$demo/months" 2>/dev/null || true
 fi
 
-# The login the demo's user would type, given to the program as its first steps.
+# The login the demo's user would type, given to the program as its first steps: the set
+# chosen from the set list (the programs remember the one used last).
 script=$demo/login.script
+set_entry=$(grep "^${RUN_SET:-0001}\[" "$demo/sets.txt" 2>/dev/null || true)
+if [ -z "$set_entry" ] && [ -n "${RUN_SET:-}" ]; then
+    echo "run: the demo has no set $RUN_SET" >&2
+    exit 2
+fi
 case $program in
     assetdesk | paydesk)
         password=$(cat "$demo/operator.txt")
         echo "run: operator 系统管理员, password $password"
-        printf 'form FormLogin\n  set ComboBoxCZY 系统管理员\n  set MaskEditPassword %s\n  click BitBtnOK\n' \
-            "$password" >"$script"
+        list=ComboBoxZTHMC
+        [ "$program" = paydesk ] && list=ComboBoxZT
+        {
+            echo "form FormLogin"
+            [ -z "$set_entry" ] || echo "  select $list $set_entry"
+            printf '  set ComboBoxCZY 系统管理员\n  set MaskEditPassword %s\n  click BitBtnOK\n' "$password"
+        } >"$script"
         ;;
     setkeeper)
         password=$(cat "$demo/sa.txt")

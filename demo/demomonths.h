@@ -34,11 +34,18 @@ std::string AssetCloseSteps(const TScriptMoment& at = {});
 
 struct TDemoMonthScript {
     std::string program;  // "assetdesk" or "paydesk"
+    std::string set;      // the number of the set it logs in to
     std::string steps;    // the script, the operator's login first
 };
 
-// The scripts of the months, in the order they are played: for each month before today's
-// the fixed-asset month and the pay run closed, then today's pay run calculated.
+// A set as the login's set list names it: "0001[演示账套]".
+std::string DemoSetEntry(const std::string& number, const std::string& name);
+
+// The scripts of the months, in the order they are played: for each company's set, for each
+// month before today's the fixed-asset month and the pay run closed (the second company buys
+// an asset in the first), then today's pay run calculated; then each company sends every month of both programs to the group (from the
+// exchange window's group page, into the folder of its set's name), and the group closes its
+// fixed-asset months before today's and takes the companies' months in, in both programs.
 std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
                                                const std::string& operatorPassword);
 

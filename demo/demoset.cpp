@@ -2,6 +2,8 @@
 
 #include <sys/random.h>
 
+#include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "common/print/userreports/reportlogin.h"
@@ -10,6 +12,7 @@
 #include "paydesk/bank/banklayout.h"
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
+#include "platform/base/pinyin.h"
 #include "platform/base/strutils.h"
 #include "platform/sqlserver/server.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
@@ -20,31 +23,14 @@ namespace demo {
 
 namespace {
 
-// What an administrator enters first in a new set: the departments, the fixed-asset
-// categories and a few cards entered before the start month, and the payroll's employees.
-// Every value is the demo's own; nothing typed or read from a file goes in here.
-constexpr const char* DepartmentRows = R"(
-insert into PubBmxx (bmdm, gsdm, bmmc) values ('01', ' ', '厂办')
-insert into PubBmxx (bmdm, gsdm, bmmc) values ('02', ' ', '财务科')
-insert into PubBmxx (bmdm, gsdm, bmmc) values ('03', ' ', '一车间')
-)";
-
-constexpr const char* CategoryRows = R"(
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '01', '房屋及建筑物', 40, 0.04, '平方米', 2)
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '02', '机器设备', 10, 0.04, '台', 2)
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '03', '运输设备', 8, 0.04, '辆', 2)
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '04', '办公设备', 5, 0.04, '台', 2)
-)";
-
 // The posting of the fixed-asset books, as the options window saves them (depreciation on):
 // the asset and depreciation accounts of the vouchers and of the reconciliation, the voucher
 // type, the close allowed while the ledger (which holds no openings of these accounts) does
-// not agree, and each department's depreciation account.
+// not agree; and the account an asset bought is paid from, as the change methods window keeps
+// it.
 constexpr const char* AssetPostingRows = R"(
 update FA_Ztcs set jtzj = '1', gzdzkmdm = '161', zjdzkmdm = '165', gzkmdm = '161', zjkmdm = '165', pzlxdm = '记账', pzlxmc = '记账凭证', dzbpjz = '1'
-insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '01', '522')
-insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', '522')
-insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '03', '405')
+update FA_Zjfs set kmdm = '102', kmmc = '银行存款' where zjdm = '1001'
 )";
 
 // The cards' labels, laid out as their card styles are, as the label style window keeps a
@@ -79,6 +65,16 @@ update GZ_Ysgzx set sdsx = '1' where lbdm = '01' and FieldName = 'yfhj'
 constexpr const char* PayoutBank = "01";
 constexpr const char* PayoutBankName = "工商银行";
 
+// A category as the categories window keeps it: depreciated, its cards in the card style of
+// their kind (FA_YSLB).
+struct TDemoCategory {
+    const char* code;
+    const char* name;
+    int years;
+    const char* unit;
+    int cardStyle;
+};
+
 struct TDemoCard {
     const char* code;
     const char* category;
@@ -92,20 +88,13 @@ struct TDemoCard {
     const char* started;  // yyyymmdd, before the start month
 };
 
-// Where each department's wage bill is booked: the manufacturing departments' to production
-// cost, the others' to administration.
+// A department, and where its wage bill and its depreciation are booked: the manufacturing
+// departments' to production cost and overhead, the others' to administration.
 struct TDemoDepartment {
     const char* code;
+    const char* name;
     const char* costAccount;
-};
-constexpr TDemoDepartment DepartmentCosts[] = {{"01", "522"}, {"02", "522"}, {"03", "401"}};
-
-constexpr TDemoCard Cards[] = {
-    {"0100001", "01", "房屋及建筑物", "办公楼", "01", "厂办", 1200000, 180000, 40, "19980101"},
-    {"0200001", "02", "机器设备", "数控车床", "03", "一车间", 260000, 62400, 10, "19990301"},
-    {"0200002", "02", "机器设备", "空气压缩机", "03", "一车间", 48000, 9216, 10, "19990901"},
-    {"0300001", "03", "运输设备", "载货汽车", "01", "厂办", 150000, 36000, 8, "19990601"},
-    {"0400001", "04", "办公设备", "财务服务器", "02", "财务科", 36000, 13824, 5, "20000101"},
+    const char* depreciationAccount;
 };
 
 struct TDemoEmployee {
@@ -117,13 +106,67 @@ struct TDemoEmployee {
     int basePay, postPay, bonus;  // 基本工资, 岗位工资, 奖金 of the first pay run
 };
 
-constexpr TDemoEmployee Employees[] = {
+// What an administrator enters first in a company's new set: the departments, the fixed-asset
+// categories and a few cards entered before the start month, and the payroll's employees.
+// Every value is the demo's own; nothing typed or read from a file goes in here.
+struct TDemoCompany {
+    const char* unitName;
+    const char* supervisor;
+    std::span<const TDemoDepartment> departments;
+    std::span<const TDemoCategory> categories;
+    std::span<const TDemoCard> cards;
+    std::span<const TDemoEmployee> employees;
+};
+
+constexpr TDemoDepartment FactoryDepartments[] = {
+    {"01", "厂办", "522", "522"}, {"02", "财务科", "522", "522"}, {"03", "一车间", "401", "405"}};
+
+constexpr TDemoCategory FactoryCategories[] = {{"01", "房屋及建筑物", 40, "平方米", 2},
+                                               {"02", "机器设备", 10, "台", 5},
+                                               {"03", "运输设备", 8, "辆", 4},
+                                               {"04", "办公设备", 5, "台", 1}};
+
+constexpr TDemoCard FactoryCards[] = {
+    {"0100001", "01", "房屋及建筑物", "办公楼", "01", "厂办", 1200000, 180000, 40, "19980101"},
+    {"0200001", "02", "机器设备", "数控车床", "03", "一车间", 260000, 62400, 10, "19990301"},
+    {"0200002", "02", "机器设备", "空气压缩机", "03", "一车间", 48000, 9216, 10, "19990901"},
+    {"0300001", "03", "运输设备", "载货汽车", "01", "厂办", 150000, 36000, 8, "19990601"},
+    {"0400001", "04", "办公设备", "财务服务器", "02", "财务科", 36000, 13824, 5, "20000101"},
+};
+
+constexpr TDemoEmployee FactoryEmployees[] = {
     {"001", "王厂长", "男", "01", "厂办", 4200, 1500, 800},
     {"002", "李会计", "女", "02", "财务科", 3600, 900, 500},
     {"003", "赵出纳", "女", "02", "财务科", 3000, 700, 400},
     {"004", "张师傅", "男", "03", "一车间", 3400, 1100, 600},
     {"005", "刘技工", "男", "03", "一车间", 2900, 800, 600},
 };
+
+// The second company, a smaller works of the group.
+constexpr TDemoDepartment WorksDepartments[] = {{"01", "综合科", "522", "522"},
+                                                {"02", "装配车间", "401", "405"}};
+
+constexpr TDemoCategory WorksCategories[] = {{"01", "房屋及建筑物", 40, "平方米", 2},
+                                             {"02", "机器设备", 10, "台", 5},
+                                             {"04", "办公设备", 5, "台", 1}};
+
+constexpr TDemoCard WorksCards[] = {
+    {"0100001", "01", "房屋及建筑物", "装配厂房", "02", "装配车间", 800000, 96000, 40, "19990101"},
+    {"0200001", "02", "机器设备", "装配流水线", "02", "装配车间", 180000, 43200, 10, "19990301"},
+    {"0400001", "04", "办公设备", "计算机", "01", "综合科", 12000, 4608, 5, "20000101"},
+};
+
+constexpr TDemoEmployee WorksEmployees[] = {
+    {"001", "陈经理", "男", "01", "综合科", 3800, 1200, 600},
+    {"002", "周会计", "女", "01", "综合科", 3100, 800, 400},
+    {"003", "吴组长", "男", "02", "装配车间", 3300, 1000, 700},
+};
+
+constexpr TDemoCompany Companies[] = {
+    {"演示工厂", "李会计", FactoryDepartments, FactoryCategories, FactoryCards, FactoryEmployees},
+    {"演示分厂", "周会计", WorksDepartments, WorksCategories, WorksCards, WorksEmployees},
+};
+static_assert(std::size(Companies) == std::size(DemoCompanySets));
 
 std::string Number(double value) {
     return base::FloatToStrF(value, base::ffFixed, 18, 2);
@@ -134,10 +177,36 @@ void Run(sqlserver::Session& session, const std::string& step, const std::string
     if (result.Failed()) throw std::runtime_error(step + ": " + sqlserver::IsqlText(result));
 }
 
-std::string CardRows(const std::string& entered) {
+std::string DepartmentRows(const TDemoCompany& company) {
+    std::string batch;
+    for (const TDemoDepartment& d : company.departments)
+        batch += "insert into PubBmxx (bmdm, gsdm, bmmc) values (" + base::QuotedStr(d.code) + ", ' ', " +
+                 base::QuotedStr(d.name) + ")\n";
+    return batch;
+}
+
+std::string CategoryRows(const TDemoCompany& company) {
+    std::string batch;
+    for (const TDemoCategory& c : company.categories)
+        batch += "insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff, jtss, kpys) values (' ', " +
+                 base::QuotedStr(c.code) + ", " + base::QuotedStr(c.name) + ", " + std::to_string(c.years) +
+                 ", 0.04, " + base::QuotedStr(c.unit) + ", 2, '1', " + std::to_string(c.cardStyle) + ")\n";
+    return batch;
+}
+
+// Each department's depreciation account, as the department accounts window keeps it.
+std::string DepartmentAccountRows(const TDemoCompany& company) {
+    std::string batch;
+    for (const TDemoDepartment& d : company.departments)
+        batch += "insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', " + base::QuotedStr(d.code) + ", " +
+                 base::QuotedStr(d.depreciationAccount) + ")\n";
+    return batch;
+}
+
+std::string CardRows(const TDemoCompany& company, const std::string& entered) {
     std::string batch;
     int number = 0;
-    for (const TDemoCard& card : Cards) {
+    for (const TDemoCard& card : company.cards) {
         const double salvage = card.value * 0.04;
         batch += "insert into FA_KP (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, yz, gdsl, jcz, jczl, "
                  "ljzj, jz, ksrq, yjnx, zjff, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, lrr, lrrq, "
@@ -155,11 +224,11 @@ std::string CardRows(const std::string& entered) {
     return batch;
 }
 
-std::string EmployeeRows() {
+std::string EmployeeRows(const TDemoCompany& company) {
     std::string batch =
         "if not exists (select * from GZ_Zylx where lxdm = '1')\n"
         "  insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '正式职工', '1')\n";
-    for (const TDemoEmployee& e : Employees)
+    for (const TDemoEmployee& e : company.employees)
         batch += "insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, xb, "
                  "zjm, dfyhdm, dfyhmc, grzh) select ' ', lbdm, lbmc, " +
                  base::QuotedStr(e.department) + ", " + base::QuotedStr(e.departmentName) + ", '1', '正式职工', " +
@@ -171,9 +240,9 @@ std::string EmployeeRows() {
 }
 
 // The first pay run's wages as the clerk types them, and the accounts of the allocation.
-std::string PayrollRows(const std::string& startMonth) {
+std::string PayrollRows(const TDemoCompany& company, const std::string& startMonth) {
     std::string batch = PayrollSettingRows;
-    for (const TDemoEmployee& e : Employees)
+    for (const TDemoEmployee& e : company.employees)
         batch += "insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, "
                  "yhdm, grzh, ffDate, ffcs, jbgz, gwgz, jj) select gsdm, " +
                  base::QuotedStr(startMonth.substr(0, 4)) + ", lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
@@ -181,7 +250,7 @@ std::string PayrollRows(const std::string& startMonth) {
                  std::to_string(e.basePay) + ", " + std::to_string(e.postPay) + ", " +
                  std::to_string(e.bonus) + " from GZ_Zyxx where zydm = " + base::QuotedStr(e.code) +
                  "\n";
-    for (const TDemoDepartment& d : DepartmentCosts)
+    for (const TDemoDepartment& d : company.departments)
         for (const auto& [type, credit] :
              {std::pair{"工资总额", "211"}, {"计提应付福利费", "214"}, {"计提工会经费", "209"},
               {"计提职工教育经费", "209"}}) {
@@ -218,12 +287,9 @@ void SetUpPayoutBank(sqlserver::Session& session) {
     if (!error.empty()) throw std::runtime_error("the bank's file: " + error);
 }
 
-// The user-defined reports' login: a server login of its own with the report rights of both
-// clients' stores in the set's database, over the tables each store's dictionary lists.
-void SetUpReportLogin(sqlserver::Session& session, const std::string& password) {
-    Run(session, "the report login",
-        "exec sp_addlogin " + base::QuotedStr(DemoReportLogin) + ", " + base::QuotedStr(password) +
-            ", " + base::QuotedStr(session.CurrentDatabase()));
+// The user-defined reports' report rights in a set's database: those of both clients' stores,
+// over the tables each store's dictionary lists, for the login of its own (made with the first set).
+void GrantReportLogin(sqlserver::Session& session) {
     TSessionPayrollDatabase db(session);
     for (const auto& [system, listing] :
          {std::pair{"FA", "select bywm from UsersTables where sysdm = 'FA'"},
@@ -234,6 +300,52 @@ void SetUpReportLogin(sqlserver::Session& session, const std::string& password) 
             tables.push_back(paydesk::wages::PacketText(listed, i, "bywm"));
         Run(session, "the report login", common::ReportLoginGrants(DemoReportLogin, tables, system));
     }
+}
+
+// The group's company list, as the company window keeps a company typed in: each company's
+// code and short name, its set's name as its full name.
+std::string GroupCompanyRows(const std::string& today) {
+    std::string batch;
+    for (const TDemoCompanySet& c : DemoCompanySets)
+        batch += "insert into PubGszl (gsdm, gsmc, gsmc_f, jym, gsqc, syzt, dwwb, bizh, Jlr_ID, Jl_RQ, "
+                 "Xgr_ID, Xg_RQ) values (" + base::QuotedStr(c.groupCode) + ", " + base::QuotedStr(c.groupName) +
+                 ", " + base::QuotedStr(c.groupName) + ", " + base::QuotedStr(base::PinyinInitials(c.groupName)) +
+                 ", " + base::QuotedStr(c.name) +
+                 ", '0', '0', '11', 1, " + base::QuotedStr(today) + ", 1, " + base::QuotedStr(today) + ")\n";
+    return batch;
+}
+
+// A set of the demo as setkeeper's wizards make it: the general ledger with the demo book,
+// fixed assets and payroll from the start month.
+std::unique_ptr<sqlserver::Session> MakeSet(sqlserver::Server& server, setkeeper::NewAccountSet set,
+                                            const std::string& presetFolder, const std::string& today,
+                                            const TDemoLogins& logins) {
+    int year = 0, month = 0, dayOfMonth = 0;
+    base::DecodeDate(base::YmdToDate(today), year, month, dayOfMonth);
+    const std::string monthStart = DemoStartMonth(today);
+    set.demo = true;
+    set.unitCode = set.number;
+    set.yearStart = base::EncodeDate(year, 1, 1);
+    set.firstYear = year;
+    set.adminPassword = logins.OperatorPassword;
+    setkeeper::CreationOptions options;
+    options.password = logins.SaPassword;
+    options.presetFolder = presetFolder;
+    const setkeeper::CreationResult made = setkeeper::CreateAccountSet(server, set, options);
+    if (!made.ok) throw std::runtime_error(set.number + ", the general ledger: " + made.message);
+
+    auto session = server.Login("sa", logins.SaPassword, made.database);
+    setkeeper::NewFixedAssetSet assets;
+    assets.startDate = monthStart;
+    setkeeper::ModuleCreationResult module = setkeeper::CreateFixedAssetSet(*session, assets);
+    if (!module.ok) throw std::runtime_error(set.number + ", the fixed assets: " + module.message);
+    setkeeper::NewPayrollSet payroll;
+    payroll.setNumber = set.number;
+    payroll.startDate = monthStart;
+    payroll.today = today;
+    module = setkeeper::CreatePayrollSet(*session, payroll);
+    if (!module.ok) throw std::runtime_error(set.number + ", the payroll: " + module.message);
+    return session;
 }
 
 }  // namespace
@@ -251,48 +363,44 @@ std::string RandomPassword() {
 void MakeDemoSet(const std::filesystem::path& dataFolder, const std::string& presetFolder,
                  const std::string& today, const TDemoLogins& logins) {
     auto server = sqlserver::Server::Create(dataFolder, logins.SaPassword);
-    int year = 0, month = 0, dayOfMonth = 0;
-    base::DecodeDate(base::YmdToDate(today), year, month, dayOfMonth);
     const std::string monthStart = DemoStartMonth(today);
 
-    setkeeper::NewAccountSet set;
-    set.demo = true;
-    set.number = DemoSetNumber;
-    set.name = "演示账套";
-    set.unitCode = DemoSetNumber;
-    set.unitName = "演示工厂";
-    set.supervisor = "李会计";
-    set.yearStart = base::EncodeDate(year, 1, 1);
-    set.firstYear = year;
-    set.adminPassword = logins.OperatorPassword;
-    setkeeper::CreationOptions options;
-    options.password = logins.SaPassword;
-    options.presetFolder = presetFolder;
-    const setkeeper::CreationResult made = setkeeper::CreateAccountSet(*server, set, options);
-    if (!made.ok) throw std::runtime_error("the general ledger: " + made.message);
+    for (std::size_t i = 0; i < std::size(Companies); ++i) {
+        const TDemoCompany& company = Companies[i];
+        setkeeper::NewAccountSet set;
+        set.number = DemoCompanySets[i].number;
+        set.name = DemoCompanySets[i].name;
+        set.unitName = company.unitName;
+        set.supervisor = company.supervisor;
+        auto session = MakeSet(*server, set, presetFolder, today, logins);
+        const std::string of = set.number + ", ";
+        Run(*session, of + "the departments", DepartmentRows(company));
+        Run(*session, of + "the asset categories", CategoryRows(company));
+        Run(*session, of + "the asset cards", CardRows(company, monthStart));
+        Run(*session, of + "the asset postings", AssetPostingRows + DepartmentAccountRows(company));
+        Run(*session, of + "the labels", LabelRows);
+        Run(*session, of + "the employees", EmployeeRows(company));
+        Run(*session, of + "the payroll", PayrollRows(company, monthStart));
+        Run(*session, of + "the withholding", WithholdingRows);
+        SetUpPayoutBank(*session);
+        if (i == 0)
+            Run(*session, "the report login",
+                "exec sp_addlogin " + base::QuotedStr(DemoReportLogin) + ", " +
+                    base::QuotedStr(logins.ReportPassword) + ", " + base::QuotedStr(session->CurrentDatabase()));
+        GrantReportLogin(*session);
+    }
 
-    auto session = server->Login("sa", logins.SaPassword, made.database);
-    setkeeper::NewFixedAssetSet assets;
-    assets.startDate = monthStart;
-    setkeeper::ModuleCreationResult module = setkeeper::CreateFixedAssetSet(*session, assets);
-    if (!module.ok) throw std::runtime_error("the fixed assets: " + module.message);
-    setkeeper::NewPayrollSet payroll;
-    payroll.setNumber = DemoSetNumber;
-    payroll.startDate = monthStart;
-    payroll.today = today;
-    module = setkeeper::CreatePayrollSet(*session, payroll);
-    if (!module.ok) throw std::runtime_error("the payroll: " + module.message);
-
-    Run(*session, "the departments", DepartmentRows);
-    Run(*session, "the asset categories", CategoryRows);
-    Run(*session, "the asset cards", CardRows(monthStart));
-    Run(*session, "the asset postings", AssetPostingRows);
-    Run(*session, "the labels", LabelRows);
-    Run(*session, "the employees", EmployeeRows());
-    Run(*session, "the payroll", PayrollRows(monthStart));
-    Run(*session, "the withholding", WithholdingRows);
-    SetUpPayoutBank(*session);
-    SetUpReportLogin(*session, logins.ReportPassword);
+    // The group's summary set: its company list, and the voucher type of its fixed assets.
+    setkeeper::NewAccountSet group;
+    group.summary = true;
+    group.number = DemoGroupSet;
+    group.name = DemoGroupName;
+    group.unitName = DemoGroupName;
+    group.supervisor = Companies[0].supervisor;
+    auto session = MakeSet(*server, group, presetFolder, today, logins);
+    Run(*session, "the group's companies", GroupCompanyRows(today));
+    Run(*session, "the group's postings", "update FA_Ztcs set pzlxdm = '记账', pzlxmc = '记账凭证'");
+    GrantReportLogin(*session);
 }
 
 }  // namespace demo

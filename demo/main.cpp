@@ -2,7 +2,8 @@
 // (see demoset.h and demoplace.h); the run command calls it once, with the per-user places
 // pointed into FOLDER. Keeps the operator's and sa's passwords in FOLDER/operator.txt and
 // FOLDER/sa.txt (readable by the user alone) and prints the operator's. The scripts of the
-// demo's months (demomonths.h) go to FOLDER/months, numbered in the order they are played.
+// demo's months (demomonths.h) go to FOLDER/months, numbered in the order they are played; the
+// sets, as the logins list them, to FOLDER/sets.txt.
 
 #include <sys/stat.h>
 
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "%02d-%s.script", ++number, script.program.c_str());
             std::ofstream(months / name, std::ios::trunc) << script.steps;
         }
+        // The sets as the logins list them, for the run command to choose one.
+        std::ofstream sets(folder / "sets.txt", std::ios::trunc);
+        for (const demo::TDemoCompanySet& set : demo::DemoCompanySets)
+            sets << demo::DemoSetEntry(set.number, set.name) << "\n";
+        sets << demo::DemoSetEntry(demo::DemoGroupSet, demo::DemoGroupName) << "\n";
+        sets.close();
         // The demo's passwords are kept for the run command, for the user alone to read.
         for (const auto& [name, password] :
              {std::pair{"operator.txt", logins.OperatorPassword}, {"sa.txt", logins.SaPassword}}) {

@@ -10,7 +10,10 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/base/formatting.h"
 #include "platform/multitier/socket.h"
+#include "platform/sqlserver/server.h"
+#include "demo/demoset.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/newuser.h"
 #include "testsupport/tempfolder.h"
@@ -58,13 +61,35 @@ protected:
     }
     ~DemoCommands() override { testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "stop"}, folder_.Path()); }
 
-    // ./run.sh of the program with the steps after its login, then a picture of its window.
-    testsupport::ProgramOutcome Run(const std::string& program, const std::string& steps) {
+    // ./run.sh of the program on a set with the steps after its login, then a picture of its
+    // window.
+    testsupport::ProgramOutcome Run(const std::string& program, const std::string& steps,
+                                    const std::string& set = "0001") {
         const std::string file = folder_.Path() + "/" + program + ".script";
         std::ofstream(file) << steps;
+        user_.Set("RUN_SET", set);
         user_.Set("RUN_STEPS", file);
         user_.Set("RUN_GRAB", folder_.Path() + "/" + program + ".png");
         return testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", program}, folder_.Path());
+    }
+
+    std::string Folder() const { return folder_.Path(); }
+    // The first figure of a query on a set's database of the demo, once its server has ended.
+    double Figure(const std::string& database, const std::string& query) {
+        testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh", "stop"}, folder_.Path());
+        const std::string demo = folder_.Path() + "/home/.local/share/tavo/demo";
+        std::string sa;
+        std::ifstream(demo + "/sa.txt") >> sa;
+        auto server = sqlserver::Server::Open(demo + "/sqlserver");
+        const sqlserver::BatchResult result = server->Login("sa", sa, database)->Execute(query);
+        for (const auto& item : result.items)
+            if (item.kind == sqlserver::ResultItem::Kind::ResultSet && !item.resultSet.rows.empty()) {
+                const sqlserver::Value& v = item.resultSet.rows[0][0];
+                if (auto* d = std::get_if<double>(&v)) return *d;
+                if (auto* n = std::get_if<std::int64_t>(&v)) return static_cast<double>(*n);
+            }
+        ADD_FAILURE() << database << ": " << query;
+        return 0;
     }
 
 private:
@@ -108,6 +133,112 @@ TEST_F(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup
                 EXPECT_TRUE(answer != answers.end() && answer->second == message) << command << ": " << message;
             }
         EXPECT_EQ(reached, commands) << "every command chosen, in the menu's order";
+    }
+}
+
+// The commands of a client's group menu "集团公司" that run an opener, by their names, read from
+// the menu's table.
+std::vector<std::string> GroupMenuCommands(const std::string& program) {
+    std::ifstream file(std::string(TAVO_SOURCE_DIR) + "/" + program + "/shell/mainmenu.cpp");
+    static const std::regex entry(R"re(^\s*\{(\d), "(\w+)", "[^"]*"(, "(\w+)")?)re");
+    std::vector<std::string> names;
+    std::string line;
+    std::smatch match;
+    bool inGroup = false;
+    while (std::getline(file, line)) {
+        if (!std::regex_search(line, match, entry)) continue;
+        if (match[1] == "1") inGroup = match[2] == "NJTGS";
+        else if (inGroup && match[4].matched) names.push_back(match[2]);
+    }
+    return names;
+}
+
+// How a report of a group menu is filled: its conditions confirmed (and what is chosen in them
+// first), or, for a window that opens on its own conditions, its refresh.
+struct TGroupReport {
+    const char* command;
+    const char* dialog;  // none: the window fills on its refresh
+    const char* window;
+    const char* chosen = "";
+};
+
+// The group's reports of every client, on the group's books of the companies' months taken in:
+// each shows the companies' figures (the changes of the year from its first month, when the
+// second company bought an asset), and the summaries by company hold each company's sums of
+// its own set and the group's total.
+TEST_F(DemoCommands, TheGroupMenusOfBothClientsShowTheCompaniesFigures) {
+    const TGroupReport reports[] = {
+        {"N39", "FormGSTj", "FormJTGSHZYLB"},
+        {"Njtlbtj", "FormJtgsLBhzTjbTj", "FormJtgsLBhzTjb"},
+        {"Njtzjtj", "FormJtgsZjfsHzTjbTj", "FormJtgsZjfsHzTjb", "  set SpinEditStartMonth 1\n"},
+        {"Njtflzj", "FormGSTj", "FormGshzGdzcFlzjYlb"},
+        {"Njtsyyl", "FormGSTj", "FormGshzGdzcSyzkYlb"},
+        {"Njtsytj", "FormJtgsSyzkHzTjbTj", "FormJtgsSyzkHzTjb"},
+        {"N22", nullptr, "FormJTGDZCMXYLB", "  set ComboEditBm 0\n"},
+        {"N46", nullptr, "FormJTGSYZMXYLB"},
+        {"N51", nullptr, "FormJTGSZJMX_Y"},
+        {"N53", nullptr, "FormJTLBTJB_Y"},
+        {"N47", nullptr, "FormJTGSLBZJ_Y"},
+        {"NJTGZXMHZ", "FormFfndCSTj", "集团公司工资项目汇总表"},
+        {"NJTGZFFHZ", "FormJTGSgzFfHzbTJ", "集团公司工资发放汇总表", "  set ComboBoxXMmc 实发合计\n"},
+    };
+    // The summary by company of each client, printed: its figures are read back.
+    const std::map<std::string, std::string> printed = {{"N39", "assetdesk"}, {"NJTGZXMHZ", "paydesk"}};
+    std::map<std::string, std::string> printouts;
+    for (const char* program : {"assetdesk", "paydesk"}) {
+        SCOPED_TRACE(program);
+        const std::vector<std::string> commands = GroupMenuCommands(program);
+        ASSERT_THAT(commands, ::testing::Contains("Nsdgs"));
+        std::string steps;
+        for (const std::string& name : commands) {
+            steps += "idle\n  note command " + name + "\n";
+            const TGroupReport* report = nullptr;
+            for (const TGroupReport& r : reports)
+                if (name == r.command) report = &r;
+            if (!report) {
+                steps += "  click " + name + "\n";
+                continue;
+            }
+            steps += "  click " + name + "\n";
+            if (report->dialog)
+                steps += "form " + std::string(report->dialog) + "\n" + report->chosen + "  click BitBtnOk\n";
+            steps += "window " + std::string(report->window) + "\n";
+            if (!report->dialog) steps += std::string(report->chosen) + "  click SpeedItemRefresh\n";
+            if (printed.count(name)) {
+                printouts[name] = Folder() + "/" + name + ".pdf";
+                steps += "  file " + printouts[name] + "\n  click SpeedItemPrint\n";
+            }
+        }
+        const auto run = Run(program, steps, DemoGroupSet);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        // No report says it has no data, nor asks for anything.
+        std::vector<std::string> reached;
+        EXPECT_THAT(MessagesOfCommands(run.err, reached), ::testing::IsEmpty());
+        EXPECT_EQ(reached, commands) << "every command chosen, in the menu's order";
+        EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("script:")));
+    }
+
+    // Each company's sums from its own set, and the group's: the cards' values, and the wages of
+    // the current pay run.
+    const std::pair<std::string, std::string> sums[] = {
+        {"N39", "select sum(yz) from FA_KP"},
+        {"NJTGZXMHZ", "select sum(jbgz) from GZ_Gz where ffcs = (select max(ffcs) from GZ_Gz)"},
+    };
+    for (const auto& [command, query] : sums) {
+        SCOPED_TRACE(command);
+        const auto text = testsupport::RunProgram({"/usr/bin/env", "pdftotext", "-layout", printouts[command], "-"},
+                                                  Folder());
+        ASSERT_EQ(text.status, 0) << text.err;
+        double total = 0;
+        for (const TDemoCompanySet& company : DemoCompanySets) {
+            const double sum = Figure(std::string("zw") + company.number, query);
+            EXPECT_GT(sum, 0);
+            total += sum;
+            const std::regex row(std::string(company.groupName) + R"(\s+)" +
+                                 base::FormatFloat("#,##0.00", sum));
+            EXPECT_TRUE(std::regex_search(text.out, row)) << company.groupName << "\n" << text.out;
+        }
+        EXPECT_THAT(text.out, ::testing::HasSubstr(base::FormatFloat("#,##0.00", total)));
     }
 }
 
