@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "platform/base/formatting.h"
@@ -31,6 +33,39 @@ std::vector<std::string> MenuCommands(const std::string& program) {
     std::smatch match;
     while (std::getline(file, line))
         if (std::regex_search(line, match, entry) && match[2] != "ShowHelp") names.push_back(match[1]);
+    return names;
+}
+
+// The commands of a client's main menu below the item of the name, at any depth.
+std::vector<std::string> MenuCommandsUnder(const std::string& program, const std::string& parent) {
+    std::ifstream file(std::string(TAVO_SOURCE_DIR) + "/" + program + "/shell/mainmenu.cpp");
+    static const std::regex entry(R"re(^\s*\{(\d), "(\w+)", "[^"]*", "(\w+)")re");
+    static const std::regex group(R"re(^\s*\{(\d), "(\w+)")re");
+    std::vector<std::string> names;
+    std::string line;
+    std::smatch match;
+    int under = -1;
+    while (std::getline(file, line)) {
+        if (!std::regex_search(line, match, group)) continue;
+        const int depth = std::stoi(match[1]);
+        if (under >= 0 && depth <= under) under = -1;
+        if (match[2] == parent) {
+            under = depth;
+            continue;
+        }
+        if (under >= 0 && std::regex_search(line, match, entry)) names.push_back(match[2]);
+    }
+    return names;
+}
+
+// The commands a payroll menu table row hides (its Hidden field, after the help context).
+std::vector<std::string> HiddenMenuCommands(const std::string& program) {
+    std::ifstream file(std::string(TAVO_SOURCE_DIR) + "/" + program + "/shell/mainmenu.cpp");
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    static const std::regex entry(R"re(\{\d, "(\w+)", "[^"]*", "\w+", [^{}]*?, \d+,\s*true)re");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
     return names;
 }
 
@@ -117,9 +152,18 @@ TEST_F(DemoCommands, EveryCommandOfBothClientsOpensWithoutAskingForAMissingSetup
         {"N41", "本期间没有增加原始卡片"},
         {"N42", "本期间没有新增资产"},
     };
+    // What the menus do not offer on the demo's books, which a user cannot choose: the card
+    // periods' rebuild (an Oracle server's), the undo of a close (behind the about box's hidden
+    // door), the original data list (never shown), the group company's menu (a group set's);
+    // and the payroll's commands its menu table hides.
+    std::set<std::string> notOffered = {"N29", "N20", "NYSDataYLB"};
+    for (const char* program : {"assetdesk", "paydesk"})
+        for (const std::string& name : MenuCommandsUnder(program, "NJTGS")) notOffered.insert(name);
+    for (const std::string& name : HiddenMenuCommands("paydesk")) notOffered.insert(name);
     for (const char* program : {"assetdesk", "paydesk"}) {
         SCOPED_TRACE(program);
-        const std::vector<std::string> commands = MenuCommands(program);
+        std::vector<std::string> commands = MenuCommands(program);
+        std::erase_if(commands, [&](const std::string& name) { return notOffered.count(name) > 0; });
         ASSERT_THAT(commands, ::testing::Contains(program == std::string("paydesk") ? "NYHDF" : "NZDYZB"));
         std::string steps;
         for (const std::string& name : commands) steps += "idle\n  note command " + name + "\n  click " + name + "\n";

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -199,6 +200,26 @@ void ClickWithShift(TControl& control, TShiftState shift) {
     control.SimulateMouseUp(mbLeft, shift, x, y);
 }
 
+// Why a user could not click the control, or empty when one could: it shows, and it and every
+// control it stands on are enabled.
+std::string NotOffered(const TControl& control) {
+    const QWidget* widget = control.Widget();
+    if (widget ? !widget->isVisible() : !control.Showing()) return "it is not shown";
+    for (const TControl* c = &control; c; c = c->Parent())
+        if (!c->Enabled()) return c == &control ? "it is off" : "it stands on " + c->Name() + ", which is off";
+    return {};
+}
+
+// Why a user could not choose the menu item, or empty: it and the items it is under are shown and
+// enabled.
+std::string NotOffered(const TMenuItem& item) {
+    for (const TMenuItem* i = &item; i; i = i->Parent()) {
+        if (!i->Visible()) return i == &item ? "it is not shown" : "it is under " + i->Name() + ", which is not shown";
+        if (!i->Enabled()) return i == &item ? "it is off" : "it is under " + i->Name() + ", which is off";
+    }
+    return {};
+}
+
 void RunStep(TCustomForm& form, const TUiStep& step) {
     if (step.Verb == "answer") {
         State().answers.push_back(ResultNamed(step.Target));
@@ -226,6 +247,12 @@ void RunStep(TCustomForm& form, const TUiStep& step) {
         TComponent& component = Target(form, step.Target);
         auto* control = dynamic_cast<TControl*>(&component);
         auto* item = dynamic_cast<TMenuItem*>(&component);
+        // A click reaches only what a user could click: a control that shows and is enabled, a
+        // menu item that is offered.
+        if (step.Verb == "click") {
+            const std::string why = control ? NotOffered(*control) : item ? NotOffered(*item) : "";
+            if (!why.empty()) Fail("cannot click " + step.Target + ": " + why);
+        }
         if (step.Verb == "set" && control)
             control->SetText(step.Text);
         else if (step.Verb == "click" && control && step.Text.empty())

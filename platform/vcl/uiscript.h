@@ -23,8 +23,8 @@ namespace vcl {
 //                      idle and window blocks run one after another, each at the next such
 //                      moment, and a window that has not shown within a minute ends the run
 //   set CONTROL TEXT   sets the text of the form's component CONTROL (the rest of the line)
-//   click CONTROL      clicks a control, a menu item or a speed button of the form (a speed
-//                      button only while it is shown and enabled, as a user can)
+//   click CONTROL      clicks a control, a menu item or a speed button of the form, only while
+//                      it is shown and enabled, as a user can
 //   click CONTROL KEYS clicks the control with the mouse while the keys are held down ("Ctrl",
 //                      "Shift", "Alt", or joined: "Ctrl+Shift")
 //   click GRID COL ROW clicks the cell of a grid with the mouse; "click GRID COL ROW button"

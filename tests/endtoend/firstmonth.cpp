@@ -123,13 +123,14 @@ void BothCycles::MakeTheClerk() {
 }
 
 std::string CodeTableSteps() {
-    std::string steps = "idle\n  menu 功能/基础信息设置/部门设置\nwindow FormJLBM\n";
+    // A department added, the window offers the next one at once; the last offer cancelled.
+    std::string steps = "idle\n  menu 功能/基础信息设置/部门设置\nwindow FormJLBM\n  click NAddDept\n";
     for (const TDepartment& d : Departments)
-        steps += "  click NAddDept\n"
-                 "  set EditBMDM " + std::string(d.code) + "\n"
+        steps += "  set EditBMDM " + std::string(d.code) + "\n"
                  "  set EditBMMC " + d.name + "\n"
                  "  click BitBtnOk\n";
-    steps += "  grab " + Shot("departments") + "\n"
+    steps += "  click BitBtnCancel\n"
+             "  grab " + Shot("departments") + "\n"
              "idle\n  menu 功能/基础信息设置/部门对应折旧科目设置\nwindow FormBMDYKM\n";
     for (const TDepartment& d : Departments)
         steps += "  select DBTreeBMXX " + std::string(d.code) + "\n"

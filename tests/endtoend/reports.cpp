@@ -36,9 +36,9 @@ struct TReportRoad {
     const char* print = "SpeedItemPrint";
 };
 
-// The fixed-asset reports, in the order of the menu, on the third month's first day: {year}
+// The fixed-asset reports the menu shows, in its order, on the third month's first day: {year}
 // stands for the books' year; the cards were typed in the first month, the additions and
-// changes made in the second.
+// changes made in the second. The original data list is never shown.
 const std::vector<TReportRoad>& AssetReports() {
     static const std::vector<TReportRoad> roads = {
         {"NZZ", "form FormGdzcZzTj\n  set SpinEditYear {year}\n  click BitBtnOk\n", "FormGdzcZz", "",
@@ -58,8 +58,6 @@ const std::vector<TReportRoad>& AssetReports() {
          "固定资产卡片明细一览表"},
         {"N23", "form FormGdzcSYBmgcYlbTj\n  click BitBtnOk\n", "FormGdzcSYBmgcYlb", "",
          "固定资产使用部门构成一览表"},
-        {"NYSDataYLB", "", "FormGdzcYSData",
-         "  set ComboEditLb 02\n  set SpinEditmonth 1\n  click SpeedItemRefresh\n", "固定资产原始资料一览表"},
         {"Nzjylb", "form FormZjjtMxbTj\n  set SpinEditmonth 2\n  click BitBtnOk\n", "FormGdzcJZjYlb", "",
          "固定资产及折旧一览表"},
         {"Nzjjsmxb", "form FormZjjtMxbTj\n  set SpinEditmonth 2\n  click BitBtnOk\n", "FormGdzcZjJtMxz", "",
@@ -88,16 +86,15 @@ const std::vector<TReportRoad>& AssetReports() {
     return roads;
 }
 
-// The payroll's reports, in the order of the menu, on the open second run. The department item
-// window is left out: its command is hidden, as the page it opens holds nothing yet; the budget
-// subjects' summary says that the books keep no budget subject, and is cancelled.
+// The payroll's reports the menu shows, in its order, on the open second run (the bank pay-out
+// list and the department item window are hidden); the budget subjects' summary says that the
+// books keep no budget subject, and is cancelled.
 const std::vector<TReportRoad>& PayrollReports() {
     static const std::vector<TReportRoad> roads = {
         {"NGZFFB", "form FormGzFfbTj\n  click BitBtnOk\n", "FormGzFfb", "", "工资发放表"},
         {"NGZT", "form FormGzTtj\n  click BitBtnOk\n", "FormGzt", "", "职员姓名"},
         {"NZGGZMEB", "form FormFQQD\n  click BitBtnOK\n", "FormZGGZMEB", "", "部门分钱清单"},
         {"NZYGZTZ", "form FormZyGzTzTj\n  set WEditbm 001\n  click BitBtnOk\n", "FormZyGzTz", "", "职员工资台账"},
-        {"NYHDFYLB", "form FormBankDFgzYLbTj\n  click BitBtnOk\n", "FormBankDFgzYLb", "", "银行：工商银行"},
         {"NHZTJ", "", "FormGZHZTJB", "  click refresh\n", "工资汇总统计表"},
         {"NTSFX",
          "form FormSQL\n  select ListBox1 bmmc 部门名称\n  click ButtonAdd\n  select ListBox1 sfhj 实发合计\n"

@@ -41,6 +41,7 @@ protected:
                              "  select ListViewZtxx *0001\n"
                              "  click BitBtnSelect\n"
                              "idle\n"
+                             "  select PageControl 数据升级\n"
                              "  select ComboBoxVersion 3.1 for windows\n"
                              "  select ComboBoxProduct " + product + "\n"
                              "  set EditLegacyFolder " + folder + "\n"

@@ -87,6 +87,7 @@ std::string NewSetSteps(const std::string& setName, const std::string& adminPass
            "  set EditAdminPassword " + adminPassword + "\n"
            "  click BitBtnFinish\n"
            "idle\n"
+           "  select PageControl 账套管理\n"
            "  select ListViewZtxx *" + number + "\n"
            "  click BitBtnSelect\n"
            "idle\n"

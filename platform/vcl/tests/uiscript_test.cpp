@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
@@ -333,6 +334,63 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
     Application->SetMainForm(oldMain);
+}
+
+// A click of the script is a user's: a button that is off, stands on a panel that is off or is
+// hidden, and a menu item that is off or under one that is, end the run with the step named,
+// rather than run what no user could reach.
+void ClickOnAFormWhere(const std::string& target, const std::function<void(TButton&, TPanel&, TMenuItem&)>& change) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.Path() + "/steps.txt";
+    std::ofstream(file) << "form FormAsk\n  click " << target << "\n";
+    InstallUiScript(file);
+    TForm form(nullptr);
+    form.SetName("FormAsk");
+    auto* panel = new TPanel(&form);
+    panel->SetName("PanelBox");
+    panel->SetParent(&form);
+    auto* ok = new TButton(&form);
+    ok->SetName("ButtonOK");
+    ok->SetParent(panel);
+    ok->SetModalResult(mrOk);
+    auto* menu = new TPopupMenu(&form);
+    auto* group = new TMenuItem(&form);
+    group->SetName("MenuGroup");
+    group->SetCaption("汇总");
+    menu->Items()->Add(group);
+    auto* sum = new TMenuItem(&form);
+    sum->SetName("MenuSum");
+    sum->SetCaption("合计");
+    group->Add(sum);
+    change(*ok, *panel, *sum);
+    form.ShowModal();
+    std::exit(0);
+}
+
+TEST(UiScriptDeathTest, AClickReachesOnlyWhatAUserCouldClick) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct TCase {
+        const char* target;
+        std::function<void(TButton&, TPanel&, TMenuItem&)> change;
+        const char* why;
+    };
+    const TCase cases[] = {
+        {"ButtonOK", [](TButton& b, TPanel&, TMenuItem&) { b.SetEnabled(false); }, "it is off"},
+        {"ButtonOK", [](TButton&, TPanel& p, TMenuItem&) { p.SetEnabled(false); }, "it stands on PanelBox, which is off"},
+        {"ButtonOK", [](TButton& b, TPanel&, TMenuItem&) { b.SetVisible(false); }, "it is not shown"},
+        {"ButtonOK", [](TButton&, TPanel& p, TMenuItem&) { p.SetVisible(false); }, "it is not shown"},
+        {"MenuSum", [](TButton&, TPanel&, TMenuItem& m) { m.SetVisible(false); }, "it is not shown"},
+        {"MenuSum", [](TButton&, TPanel&, TMenuItem& m) { m.Parent()->SetEnabled(false); },
+         "it is under MenuGroup, which is off"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EXIT(ClickOnAFormWhere(c.target, c.change), ::testing::ExitedWithCode(3),
+                    std::string("cannot click ") + c.target + ": " + c.why);
+    }
+    // The same steps on what is offered click it.
+    EXPECT_EXIT(ClickOnAFormWhere("ButtonOK", [](TButton&, TPanel&, TMenuItem&) {}), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ClickOnAFormWhere("MenuSum", [](TButton&, TPanel&, TMenuItem&) {}), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
