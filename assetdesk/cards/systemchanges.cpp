@@ -133,7 +133,10 @@ void TSystemChanges::AddValueDecreaseDepreciationRecord(
 
 void TSystemChanges::RefreshNetAndSalvage() const {
     try {
-        c_.db.Execute("update FA_KP set jz=yz-ljzj, jcz=yz*jczl where " + c_.Company());
+        // Only the cards whose values are not those already: most are after a run.
+        c_.db.Execute("update FA_KP set jz=yz-ljzj, jcz=yz*jczl where " + c_.Company() +
+                      " and (jz is null or jcz is null or yz is null or ljzj is null or "
+                      "jczl is null or jz<>yz-ljzj or jcz<>yz*jczl)");
     } catch (const base::EDatabaseError&) {
         c_.Show(TCardMessage::Kind::Error, NoDatabaseText);
     }

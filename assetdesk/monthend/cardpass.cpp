@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "assetdesk/cards/cardtexts.h"
@@ -29,6 +30,15 @@ const char* const ChangesFailure = "不能连接数据库，无法取得卡片�
 const char* const StatesFailure = "不能连接数据库，无法取得使用状况数据";
 const char* const OpenFailure = "打开数据库失败！";
 const char* const SaveFailure = "保存折旧计算数据失败。";
+
+// An amount of the save as a float literal of fifteen digits, the figures of FloatToStr: a
+// decimal literal is typed by its digits, and the save's plan would be made anew for every
+// batch whose amounts have other digits.
+std::string FloatLiteral(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14e", x);
+    return text;
+}
 
 }  // namespace
 
@@ -230,8 +240,8 @@ std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
     for (const TComputed& card : batch)
         values += std::string(values.empty() ? "" : ",\n") + "(" + QuotedStr(card.gddm) + ", " +
                   base::IntToStr(card.kpbh) + ", " +
-                  base::FloatToStr(card.zj) + ", " + base::FloatToStr(card.zjl) + ", " +
-                  base::FloatToStr(card.ljzj) + ", " + QuotedStr(card.bmmc) + ", " +
+                  FloatLiteral(card.zj) + ", " + FloatLiteral(card.zjl) + ", " +
+                  FloatLiteral(card.ljzj) + ", " + QuotedStr(card.bmmc) + ", " +
                   (card.yearRowExists ? "0" : "1") + ")";
     return "delete " + std::string(WorkTable) + "\ninsert into " + WorkTable +
            " (gddm, kpbh, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +

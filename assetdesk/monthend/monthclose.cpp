@@ -251,11 +251,12 @@ bool TMonthClose::ApplyCloseUpdate() {
     try {
         TTransaction transaction(c_.db());
         WriteBusinessDateRow(s.GszCompanyCode, newDate);
-        c_.db().Execute("update FA_KP set yynx=yynx+1 where " + company + " and " + inUse +
+        // Both month counters in one pass over the cards: the months depreciated count among
+        // the cards in use whose years in use count.
+        c_.db().Execute("update FA_KP set yynx=yynx+1, yyyf=yyyf+case when zjff<>1 and ysh='1' "
+                        "and substring(ksrq,1,6)<" + QuotedStr(closing) + " and " + depreciating +
+                        " then 1 else 0 end where " + company + " and " + inUse +
                         " and zkdm like '1%'");
-        c_.db().Execute("update FA_KP set yyyf=yyyf+1 where " + company +
-                        " and zjff<>1 and ysh='1' and substring(ksrq,1,6)<" + QuotedStr(closing) +
-                        " and " + inUse + " and " + depreciating);
         TQueryRows done = c_.db().Select(
             "select gddm, zjff from FA_KP where " + company +
             " and zjff<>1 and ysh='1' and yz-isnull(ljzj,0)-isnull(jcz,0)-isnull(jzzbj,0)<0.001 and " +

@@ -99,9 +99,18 @@ TEST_F(SystemChangesTest, NetAndSalvageRefresh) {
     Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, yz, "
         "ljzj, jczl) values ('OTHER', 1, 'C1', '01', '房屋', 'x', 2, 'a', '20030501', '0', '0', "
         "1000, 300, 0.05)");
+    // A card whose net value is right already still gets its salvage value, one without an
+    // accumulated amount loses its net value.
+    AddCard(2, "C2", "yz=1000, ljzj=300, jczl=0.05, jz=700, jcz=0");
+    AddCard(3, "C3", "yz=1000, ljzj=null, jczl=0.05, jz=1000, jcz=50");
     TSystemChanges(Context()).RefreshNetAndSalvage();
-    EXPECT_EQ(Scalar("select jz from FA_Kp where gsdm=' '"), "700");
-    EXPECT_EQ(Scalar("select jcz from FA_Kp where gsdm=' '"), "50");
+    for (const char* gddm : {"C1", "C2"}) {
+        SCOPED_TRACE(gddm);
+        const std::string card = std::string(" from FA_Kp where gsdm=' ' and gddm='") + gddm + "'";
+        EXPECT_EQ(Scalar("select jz" + card), "700");
+        EXPECT_EQ(Scalar("select jcz" + card), "50");
+    }
+    EXPECT_EQ(Scalar("select count(*) from FA_Kp where gddm='C3' and jz is null and jcz=50"), "1");
     EXPECT_EQ(Scalar("select jz from FA_Kp where gsdm='OTHER'"), "0");
 
     TFailingDatabase failing(*db_, "update FA_KP");

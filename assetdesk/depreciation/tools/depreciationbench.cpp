@@ -25,10 +25,10 @@
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/tools/benchcards.h"
 #include "assetdesk/monthend/tools/benchchannels.h"
+#include "assetdesk/monthend/tools/benchfloor.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
 #include "platform/multitier/tlscontext.h"
-#include "platform/multitier/tools/pingpong.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 
 using namespace assetdesk;
@@ -82,35 +82,6 @@ double Arithmetic(const std::vector<TDepreciationInput>& cards, double& total) {
         if (r.zj > 0) total += r.zj;
     }
     return Seconds(start);
-}
-
-// The seconds of one round trip of the machine's own TLS ping-pong of small records, and of one
-// byte of a long answer: the best of a few blocks.
-struct LinkFloor {
-    double RoundTrip = 1e9, Byte = 1e9;
-};
-
-LinkFloor MeasureLinkFloor(const std::shared_ptr<const multitier::TTlsContext>& server,
-                           const std::shared_ptr<const multitier::TTlsContext>& client) {
-    LinkFloor floor;
-    constexpr int Trips = 2000, LongTrips = 20;
-    constexpr std::size_t Long = 1 << 20;
-    multitier::TPingPong small(128, 256, server, client), large(128, Long, server, client);
-    for (int block = 0; block < 3; ++block) {
-        auto start = Clock::now();
-        for (int i = 0; i < Trips; ++i) small.Once();
-        floor.RoundTrip = std::min(floor.RoundTrip, Seconds(start) / Trips);
-        start = Clock::now();
-        for (int i = 0; i < LongTrips; ++i) large.Once();
-        floor.Byte = std::min(floor.Byte, Seconds(start) / LongTrips / Long);
-    }
-    return floor;
-}
-
-void Print(const char* what, std::vector<double> values, const char* unit, const char* goal = "") {
-    std::sort(values.begin(), values.end());
-    std::printf("  %-44s %9.2f %s  (%.2f to %.2f)%s\n", what, values[values.size() / 2], unit,
-                values.front(), values.back(), goal);
 }
 
 }  // namespace
@@ -180,8 +151,8 @@ int main(int argc, char** argv) {
         requests = channels.Requests;
         bytes = channels.BytesOut + channels.BytesBack;
 
-        const LinkFloor link = MeasureLinkFloor(serverTls, clientTls);
-        const double linkSeconds = requests * link.RoundTrip + bytes * link.Byte;
+        const TLinkFloor link = MeasureLinkFloor(serverTls, clientTls);
+        const double linkSeconds = link.Seconds(requests, bytes);
         const double arithmeticSeconds = arithmetic * serverCards / ArithmeticCards;
         linkShare.push_back(linkSeconds * 1e6 / serverCards);
         arithmeticShare.push_back(arithmeticSeconds * 1e6 / serverCards);
@@ -192,14 +163,14 @@ int main(int argc, char** argv) {
     std::printf("depreciation per card, %d rounds (median, lowest to highest); total of the "
                 "arithmetic %.2f\n",
                 rounds, total);
-    Print("the arithmetic alone", alone, "us", " (goal: 100,000 cards under 0.3 s)");
-    Print("the run through the server over TLS", perCard, "us");
+    PrintMedian("the arithmetic alone", alone, "us", " (goal: 100,000 cards under 0.3 s)");
+    PrintMedian("the run through the server over TLS", perCard, "us");
     std::printf("  (%d cards, %ld requests, %.1f MB of statements and rows)\n", serverCards,
                 requests, bytes / 1e6);
-    Print("floor: the arithmetic and the link", floor, "us");
-    Print("  of which the requests and bytes on the link", linkShare, "us");
-    Print("  of which the arithmetic", arithmeticShare, "us");
-    Print("the run's whole time", run, "s");
+    PrintMedian("floor: the arithmetic and the link", floor, "us");
+    PrintMedian("  of which the requests and bytes on the link", linkShare, "us");
+    PrintMedian("  of which the arithmetic", arithmeticShare, "us");
+    PrintMedian("the run's whole time", run, "s");
     std::printf("the last run's requests by their first words:\n");
     channels.PrintTimes();
     connection.Close();

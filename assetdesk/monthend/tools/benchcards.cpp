@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acctserver/loginguard.h"
+#include "acctserver/operatorrights.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/passwordhash.h"
 #include "platform/bde/session.h"
@@ -35,7 +36,9 @@ void PrepareBenchServer(testsupport::TempAssetPayrollSet& set) {
                                  "groupID, syzt, KzQx) values (2, ") +
                          bde::QuotedStr(BenchOperator) + ", '', " +
                          bde::QuotedStr(base::HashOperatorPassword(BenchPassword)) +
-                         ", '1', 0, '0', ' ')");
+                         ", '1', 0, '0', ' ')\n"
+                         "insert into GL_GnQx (UserID, GnID) values (2, " +
+                         std::to_string(acctserver::FixedAssetCloseRight) + ")");
 }
 
 bool LogInBenchOperator(multitier::TSocketConnection& connection) {

@@ -13,7 +13,8 @@ namespace assetdesk {
 void FillBenchCards(testsupport::TempAssetPayrollSet& set, int count);
 
 // The server's settings over the set (its data folder, the engine's login, the login guard's
-// defaults) and the benchmarks' operator in the set's operator table.
+// defaults) and the benchmarks' operator in the set's operator table, with the right to close
+// the month.
 void PrepareBenchServer(testsupport::TempAssetPayrollSet& set);
 // Opens the set on the connection and checks the benchmarks' operator; false when either is
 // refused.

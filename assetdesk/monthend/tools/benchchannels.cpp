@@ -60,6 +60,12 @@ void TCountingChannels::Clear() {
     Times.clear();
 }
 
+double TCountingChannels::WaitedSeconds() const {
+    double seconds = 0;
+    for (const auto& [what, spent] : Times) seconds += spent;
+    return seconds;
+}
+
 void TCountingChannels::PrintTimes() const {
     for (const auto& [what, seconds] : Times) std::printf("  %-24s %.2f s\n", what.c_str(), seconds);
 }

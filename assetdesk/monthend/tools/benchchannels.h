@@ -24,6 +24,8 @@ public:
 
     void Clear();
     void PrintTimes() const;
+    // The seconds spent waiting for the server, all requests together.
+    double WaitedSeconds() const;
 
     long Requests = 0;
     double BytesOut = 0, BytesBack = 0;

@@ -1,54 +1,74 @@
-// Times the month's depreciation run and the close update over 100,000 cards of mixed methods,
-// through the application server on a loopback port as the client reaches it, and prints the
-// times and the round trips per card.
+// Times the month's depreciation run and the close update over `cards` cards of mixed methods
+// (the first argument, 100,000 unless given; 1,000,000 is the large company's row), through
+// the application server on a loopback port over TLS with the server's certificate, as the
+// client reaches it with the server's default settings. The run goes `rounds` times (the
+// second argument, 3 unless given): the first writes the rows of the year, the others rewrite
+// them. Beside each median its floor at that moment: the requests as the machine's own TLS
+// ping-pong, the bytes of the statements and rows at the machine's TLS stream rate, and the
+// client's own work (the arithmetic and the texts, the time outside the requests). The close
+// update moves the month, so it runs once. Client and server share this process: its peak
+// memory is both programs'. A record, not a test.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "acctserver/faquery.h"
+#include "acctserver/listenersetup.h"
 #include "acctserver/registration.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tools/benchcards.h"
 #include "assetdesk/monthend/tools/benchchannels.h"
+#include "assetdesk/monthend/tools/benchfloor.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
+#include "platform/multitier/tlscontext.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 
 using namespace assetdesk;
 
 namespace {
 
-const int CardCount = std::getenv("BENCH_CARDS") ? std::atoi(std::getenv("BENCH_CARDS")) : 100000;
+using Clock = std::chrono::steady_clock;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int cards = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+
     testsupport::TempAssetPayrollSet set;
     PrepareBenchServer(set);
-    auto start = std::chrono::steady_clock::now();
-    FillBenchCards(set, CardCount);
-    std::printf("%d cards made in %.1f s\n", CardCount, Seconds(start));
+    auto start = Clock::now();
+    FillBenchCards(set, cards);
+    std::printf("%d cards made in %.1f s\n", cards, Seconds(start));
 
     multitier::TRemoteDataModuleRegistry registry;
     acctserver::RegisterServerModules(registry);
     multitier::TSocketServer listener(registry);
+    acctserver::ConfigureListener(listener);
     listener.SetAddress("127.0.0.1");
     listener.SetPort(0);
+    listener.OnLog = [](const std::string&) {};
     listener.Open();
+    const auto clientTls = multitier::TTlsContext::Client();
+    const auto serverTls = multitier::TTlsContext::Server(acctserver::ServerCertificateFile());
     multitier::TSocketConnection connection;
     connection.SetAddress("127.0.0.1");
     connection.SetPort(listener.Port());
     connection.SetServerName(acctserver::FAQueryProgId);
-    connection.Open();
+    connection.SetTls(clientTls);
+    connection.OnConfirmCertificate = [](const std::string&, const std::string&) { return true; };
     if (!LogInBenchOperator(connection)) {
         std::cerr << "login refused\n";
         return 1;
@@ -60,40 +80,54 @@ int main() {
     TCardSession session = BenchSession();
     TMonthOptions options;
     options.depreciation = {4, 6, false};
-    if (const char* size = std::getenv("BENCH_BATCH")) options.batchSize = std::atoi(size);
     TMonthContext context{TCardContext{db, session, [](const TCardMessage& m) {
                                            std::cerr << m.text << "\n";
                                        }},
                           db, options};
 
-    start = std::chrono::steady_clock::now();
-    TDepreciationRun run(context);
-    run.LoadMonthData();
-    TRunOutcome outcome = run.Run({});
-    double runTime = Seconds(start);
-    long runRequests = db.Requests;
-    std::printf("run: %d cards computed in %.2f s (goal 15 s), %ld requests, %.4f a card\n",
-                outcome.pass.computed, runTime, runRequests,
-                static_cast<double>(runRequests) / CardCount);
+    std::vector<double> runs, floors;
+    bool ok = true;
+    long requests = 0;
+    double bytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        db.Clear();
+        start = Clock::now();
+        TDepreciationRun run(context);
+        const bool loaded = run.LoadMonthData();
+        const TRunOutcome outcome = run.Run({});
+        const double spent = Seconds(start);
+        ok = ok && loaded && outcome.pass.Ok() && outcome.pass.computed == cards;
+        requests = db.Requests;
+        bytes = db.BytesOut + db.BytesBack;
+        const TLinkFloor link = MeasureLinkFloor(serverTls, clientTls);
+        const double floor = link.Seconds(requests, bytes) + (spent - db.WaitedSeconds());
+        runs.push_back(spent);
+        floors.push_back(floor);
+        std::printf("run %d: %d cards in %.2f s, floor %.2f s\n", round + 1, outcome.pass.computed,
+                    spent, floor);
+    }
+    std::printf("the month's run, %d cards, %d rounds (median, lowest to highest):\n", cards,
+                rounds);
+    PrintMedian("the run through the server over TLS", runs, "s", " (goal: 100,000 under 3 s)");
+    PrintMedian("floor: the client's own work and the link", floors, "s");
+    std::printf("  (%ld requests, %.4f a card, %.1f MB of statements and rows)\n", requests,
+                static_cast<double>(requests) / cards, bytes / 1e6);
+    std::printf("the last run's requests by their first words:\n");
+    db.PrintTimes();
 
-    db.PrintTimes();
-    // The same month again: now every card's row of the year is there and is rewritten.
     db.Clear();
-    start = std::chrono::steady_clock::now();
-    TDepreciationRun again(context);
-    again.LoadMonthData();
-    TRunOutcome second = again.Run({});
-    double againTime = Seconds(start);
-    std::printf("run again: %d cards in %.2f s (goal 15 s), %ld requests\n", second.pass.computed,
-                againTime, db.Requests);
+    start = Clock::now();
+    const bool closed = TMonthClose(context).ApplyCloseUpdate();
+    const double closeTime = Seconds(start);
+    const TLinkFloor link = MeasureLinkFloor(serverTls, clientTls);
+    std::printf("the close update: %s in %.2f s, floor %.2f s, %ld requests\n",
+                closed ? "committed" : "FAILED", closeTime,
+                link.Seconds(db.Requests, db.BytesOut + db.BytesBack) +
+                    (closeTime - db.WaitedSeconds()),
+                db.Requests);
     db.PrintTimes();
-    db.Clear();
-    start = std::chrono::steady_clock::now();
-    bool closed = TMonthClose(context).ApplyCloseUpdate();
-    double closeTime = Seconds(start);
-    std::printf("close update: %s in %.2f s (goal 10 s), %ld requests, %.5f a card\n",
-                closed ? "committed" : "FAILED", closeTime, db.Requests,
-                static_cast<double>(db.Requests) / CardCount);
+    std::printf("peak memory of client and server (one process): %.0f MB\n", PeakMegabytes());
+    connection.Close();
     listener.Close();
-    return outcome.pass.Ok() && closed ? 0 : 1;
+    return ok && closed ? 0 : 1;
 }

@@ -1,0 +1,53 @@
+#include "assetdesk/monthend/tools/benchfloor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/multitier/tools/pingpong.h"
+
+namespace assetdesk {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+}  // namespace
+
+TLinkFloor MeasureLinkFloor(const std::shared_ptr<const multitier::TTlsContext>& server,
+                            const std::shared_ptr<const multitier::TTlsContext>& client) {
+    TLinkFloor floor;
+    constexpr int Trips = 2000, LongTrips = 20;
+    constexpr std::size_t Long = 1 << 20;
+    multitier::TPingPong small(128, 256, server, client), large(128, Long, server, client);
+    for (int block = 0; block < 3; ++block) {
+        auto start = Clock::now();
+        for (int i = 0; i < Trips; ++i) small.Once();
+        floor.RoundTrip = std::min(floor.RoundTrip, Seconds(start) / Trips);
+        start = Clock::now();
+        for (int i = 0; i < LongTrips; ++i) large.Once();
+        floor.Byte = std::min(floor.Byte, Seconds(start) / LongTrips / Long);
+    }
+    return floor;
+}
+
+void PrintMedian(const char* what, std::vector<double> values, const char* unit, const char* goal) {
+    std::sort(values.begin(), values.end());
+    std::printf("  %-44s %9.2f %s  (%.2f to %.2f)%s\n", what, values[values.size() / 2], unit,
+                values.front(), values.back(), goal);
+}
+
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/multitier/tlscontext.h"
+
+namespace assetdesk {
+
+// The seconds of one round trip of the machine's own TLS ping-pong of small records, and of one
+// byte of a long answer: the best of a few blocks. A request of the benchmarks costs at least
+// the first, each byte of its statement and rows the second.
+struct TLinkFloor {
+    double RoundTrip = 1e9, Byte = 1e9;
+    double Seconds(long requests, double bytes) const { return requests * RoundTrip + bytes * Byte; }
+};
+
+TLinkFloor MeasureLinkFloor(const std::shared_ptr<const multitier::TTlsContext>& server,
+                            const std::shared_ptr<const multitier::TTlsContext>& client);
+
+// A figure's median with its lowest and highest, on one line.
+void PrintMedian(const char* what, std::vector<double> values, const char* unit,
+                 const char* goal = "");
+
+// The most memory the benchmark's process has held (VmHWM), in MB.
+double PeakMegabytes();
+
+}  // namespace assetdesk
