@@ -177,9 +177,15 @@ BEGIN
     UPDATE #kp SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
 END
 IF CHARINDEX(' reduced ', @s) > 0 OR CHARINDEX(' reduced0 ', @s) > 0
+BEGIN
+    -- The month's reductions first, read by their date, then the cards they name by code.
+    SELECT DISTINCT b.gddm INTO #reduced FROM FA_Bdd b
+    WHERE b.gsdm = @gsdm AND b.bdrq >= @m AND b.bdrq < @after AND LEFT(b.bdrq, 6) = @m
+      AND b.bdlx = '2' AND b.ysh = '1'
+    CREATE UNIQUE INDEX i_reduced ON #reduced (gddm)
     UPDATE #kp SET yz = 0, ljzj = CASE WHEN CHARINDEX(' reduced0 ', @s) > 0 THEN 0 ELSE ljzj END
-    WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-        AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @m AND b.bdrq < @after)
+    FROM #reduced r WHERE r.gddm = #kp.gddm
+END
 /* fa_KPRollBack END*/
 GO
 

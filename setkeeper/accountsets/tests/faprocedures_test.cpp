@@ -498,6 +498,19 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheUndoOfAnOlderSet) {
                 ElementsAre("C1|19|129", "C2|19|19", "C3|19|20", "C4|20|20", "C5|19|19"));
 }
 
+// An older set's card states get the set's own roll-back from its upgrade: here one that took
+// nothing back, after which March's end shows C1's cost before its increase and C2 reduced.
+TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheRollBackOfTheCardStates) {
+    Ok("DROP PROCEDURE fa_KPRollBack");
+    Ok("CREATE PROCEDURE fa_KPRollBack @gsdm varchar(12), @after char(8), @steps varchar(255), "
+       "@audited char(1) = '1'\nAS\nSET NOCOUNT ON");
+    for (int run = 0; run < 2; ++run) UpgradeFixedAssetSet(*session_);
+    EXPECT_THAT(Columns("EXEC fa_RestKPdata ' ', '200302'", {1, 5, 11, 12}),
+                ElementsAre("C1|02|1000|288", "C2|02|500|45"));
+    EXPECT_THAT(Columns("EXEC fa_RestKPdata ' ', '200303'", {1, 11, 12}),
+                ElementsAre("C1|1200|300", "C2|0|0"));
+}
+
 TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {
     DepreciationVoucher("200212", -1, -1);
     Ok("EXEC FA_UNCLOSE '', '200301'");
