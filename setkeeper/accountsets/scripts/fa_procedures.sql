@@ -171,8 +171,12 @@ BEGIN
     SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #kp k
     WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
       AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @after))
-    SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-    WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+    SELECT gddm, bdlx, MIN(bdrq) AS bdrq INTO #codesday FROM #codes GROUP BY gddm, bdlx
+    CREATE INDEX i_codesday ON #codesday (gddm, bdlx)
+    SELECT c.gddm, c.bdlx, MIN(c.bddbh) AS bddbh INTO #earliest FROM #codes c, #codesday d
+    WHERE d.gddm = c.gddm AND d.bdlx = c.bdlx AND c.bdrq = d.bdrq GROUP BY c.gddm, c.bdlx
+    CREATE INDEX i_codes ON #codes (bddbh)
+    CREATE INDEX i_earliest ON #earliest (gddm, bdlx)
     UPDATE #kp SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
     UPDATE #kp SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
     UPDATE #kp SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
