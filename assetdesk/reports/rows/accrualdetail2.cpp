@@ -1,6 +1,7 @@
 #include "assetdesk/reports/rows/accrualdetail2.h"
 
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 #include "assetdesk/reports/rows/scaledsum.h"
 #include "assetdesk/reports/rows/structurerows.h"
@@ -41,25 +42,50 @@ std::vector<std::string> DepartmentBoxItems(const std::vector<TAccrualDepartment
 
 namespace {
 
-// The month's cards within the department, each with its accumulated depreciation.
-struct TSnapshot {
+// The month's cards within the department, each with its category and its opening of the
+// year, read once for all the categories.
+struct TMonthCards {
     TQueryRows cards;
-    std::vector<std::size_t> within;  // the rows within the department
-    std::map<std::string, double> ljzjOf;
+    std::vector<std::size_t> within;    // the rows within the department
+    std::vector<std::string> category;  // of each row within
+    std::vector<std::int64_t> opening;  // of each row within, in 1/10000
 };
 
-TSnapshot Snapshot(IProcedureChannel& procedures, const std::string& company,
-                   const std::string& ym, const std::string& departmentColumn,
-                   const std::string& department) {
-    TSnapshot s{LoadMonthCards(procedures, company, ym), {}, {}};
-    const std::size_t dept = s.cards.Column(departmentColumn), gddm = s.cards.Column("gddm"),
-                      ljzj = s.cards.Column("ljzj");
-    for (std::size_t r = 0; r < s.cards.rows.size(); ++r) {
-        if (!CodeMatches(CellText(s.cards, r, dept), department, TMatch::Prefix)) continue;
-        s.within.push_back(r);
-        s.ljzjOf[CellText(s.cards, r, gddm)] = CellNumber(s.cards, r, ljzj);
+// Each card's accumulated depreciation at the end of `ym`, in 1/10000, by its code.
+std::unordered_map<std::string, std::int64_t> Openings(IProcedureChannel& procedures,
+                                                       const std::string& company,
+                                                       const std::string& ym) {
+    const TQueryRows cards = LoadMonthCards(procedures, company, ym);
+    const std::size_t gddm = cards.Column("gddm"), ljzj = cards.Column("ljzj");
+    std::unordered_map<std::string, std::int64_t> out;
+    out.reserve(cards.rows.size());
+    for (std::size_t r = 0; r < cards.rows.size(); ++r)
+        out.emplace(CellText(cards, r, gddm), ScaledCount(CellNumber(cards, r, ljzj)));
+    return out;
+}
+
+std::size_t Index(const TReportRows& rows, const char* column) {
+    return static_cast<std::size_t>(rows.IndexOf(column));
+}
+
+TMonthCards MonthCards(IProcedureChannel& procedures, const std::string& company,
+                       const std::string& ym, const std::string& departmentColumn,
+                       const std::string& department) {
+    TMonthCards m{LoadMonthCards(procedures, company, ym), {}, {}, {}};
+    // A card's year opening is its own, in whichever department or category it stood then.
+    const auto openings =
+        Openings(procedures, company, std::to_string(base::StrToInt(ym.substr(0, 4)) - 1) + "12");
+    const TQueryRows& c = m.cards;
+    const std::size_t dept = c.Column(departmentColumn), gddm = c.Column("gddm"),
+                      lbdm = c.Column("lbdm");
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        if (!CodeMatches(CellText(c, r, dept), department, TMatch::Prefix)) continue;
+        m.within.push_back(r);
+        m.category.push_back(CellText(c, r, lbdm));
+        const auto was = openings.find(CellText(c, r, gddm));
+        m.opening.push_back(was == openings.end() ? 0 : was->second);
     }
-    return s;
+    return m;
 }
 
 }  // namespace
@@ -69,31 +95,31 @@ TReportRows LoadAccrualDetail2Rows(IProcedureChannel& procedures, const std::str
                                    const std::string& departmentColumn,
                                    const std::string& department) {
     TReportRows out({std::begin(AccrualDetail2Columns), std::end(AccrualDetail2Columns)});
-    const TSnapshot now = Snapshot(procedures, company, ym, departmentColumn, department);
-    const std::string lastDecember =
-        std::to_string(base::StrToInt(ym.substr(0, 4)) - 1) + "12";
-    // A card's year opening is its own, in whichever department or category it stood then.
-    const TSnapshot before = Snapshot(procedures, company, lastDecember, departmentColumn, "");
+    const TMonthCards now = MonthCards(procedures, company, ym, departmentColumn, department);
     const TQueryRows& c = now.cards;
-    const std::size_t gddm = c.Column("gddm"), gdmc = c.Column("gdmc"), lbdm = c.Column("lbdm"),
-                      yz = c.Column("yz"), ljzj = c.Column("ljzj"), yzje = c.Column("yzje"),
-                      yzjl = c.Column("yzjl"), gdgg = c.Column("gdgg");
-    auto openingOf = [&before](const std::string& code) {
-        const auto was = before.ljzjOf.find(code);
-        return was == before.ljzjOf.end() ? std::int64_t{0} : ScaledCount(was->second);
-    };
+    const std::size_t gddm = c.Column("gddm"), gdmc = c.Column("gdmc"), yz = c.Column("yz"),
+                      ljzj = c.Column("ljzj"), yzje = c.Column("yzje"), yzjl = c.Column("yzjl"),
+                      gdgg = c.Column("gdgg");
+    // The card rows' cells by position, found once for the many rows.
+    const struct {
+        std::size_t lbdm, zcmc, yz, ljzj, jz, bqzj, yzjl, ggxh, ncljzj, bnljzj;
+    } cell = {Index(out, "collbdm"),  Index(out, "colzcmc"), Index(out, "colyz"),
+              Index(out, "colljzj"),  Index(out, "coljz"),   Index(out, "colbqzj"),
+              Index(out, "colyzjl"),  Index(out, "colggxh"), Index(out, "colncljzj"),
+              Index(out, "colbnljzj")};
     for (const TCodeName& category : categories) {
         TScaledSum y, l, m;
         std::int64_t start = 0;
-        std::vector<std::size_t> own;
-        for (std::size_t r : now.within) {
-            const std::string code = CellText(c, r, lbdm);
+        std::vector<std::size_t> own;  // indexes into now.within
+        for (std::size_t i = 0; i < now.within.size(); ++i) {
+            const std::string& code = now.category[i];
             if (!CodeMatches(code, category.code, TMatch::Prefix)) continue;
+            const std::size_t r = now.within[i];
             y.Add(CellNumber(c, r, yz));
             l.Add(CellNumber(c, r, ljzj));
             m.Add(CellNumber(c, r, yzje));
-            start += openingOf(CellText(c, r, gddm));
-            if (code == category.code) own.push_back(r);
+            start += now.opening[i];
+            if (code == category.code) own.push_back(i);
         }
         const std::size_t row = out.AddRow();
         out.At(row, "collbdm") = "l" + category.code;
@@ -104,23 +130,23 @@ TReportRows LoadAccrualDetail2Rows(IProcedureChannel& procedures, const std::str
         out.At(row, "colbqzj") = ScaledText(m.Count());
         out.At(row, "colncljzj") = ScaledText(start);
         out.At(row, "colbnljzj") = ScaledText(l.Count() - start);
-        for (std::size_t r : own) {
-            const std::string code = CellText(c, r, gddm);
-            const std::int64_t opening = openingOf(code);
+        const std::string indent = Spaces(static_cast<int>(category.code.size()) + 1);
+        for (std::size_t i : own) {
+            const std::size_t r = now.within[i];
+            const std::int64_t opening = now.opening[i];
             const std::int64_t cost = ScaledCount(CellNumber(c, r, yz)),
                                depreciated = ScaledCount(CellNumber(c, r, ljzj));
-            const std::size_t card = out.AddRow();
-            out.At(card, "collbdm") = "g" + code;
-            out.At(card, "colzcmc") = Spaces(static_cast<int>(category.code.size()) + 1) +
-                                      CellText(c, r, gdmc);
-            out.At(card, "colyz") = ScaledText(cost);
-            out.At(card, "colljzj") = ScaledText(depreciated);
-            out.At(card, "coljz") = ScaledText(cost - depreciated);
-            out.At(card, "colbqzj") = ScaledText(ScaledCount(CellNumber(c, r, yzje)));
-            out.At(card, "colyzjl") = AmountText(CellNumber(c, r, yzjl));
-            out.At(card, "colggxh") = CellText(c, r, gdgg);
-            out.At(card, "colncljzj") = ScaledText(opening);
-            out.At(card, "colbnljzj") = ScaledText(depreciated - opening);
+            std::vector<std::string>& card = out.cells[out.AddRow()];
+            card[cell.lbdm] = "g" + CellText(c, r, gddm);
+            card[cell.zcmc] = indent + CellText(c, r, gdmc);
+            card[cell.yz] = ScaledText(cost);
+            card[cell.ljzj] = ScaledText(depreciated);
+            card[cell.jz] = ScaledText(cost - depreciated);
+            card[cell.bqzj] = ScaledText(ScaledCount(CellNumber(c, r, yzje)));
+            card[cell.yzjl] = AmountText(CellNumber(c, r, yzjl));
+            card[cell.ggxh] = CellText(c, r, gdgg);
+            card[cell.ncljzj] = ScaledText(opening);
+            card[cell.bnljzj] = ScaledText(depreciated - opening);
         }
     }
     return out;

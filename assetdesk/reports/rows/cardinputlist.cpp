@@ -1,6 +1,6 @@
 #include "assetdesk/reports/rows/cardinputlist.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "platform/bde/sqltext.h"
@@ -9,6 +9,14 @@ namespace assetdesk {
 
 TQueryRows LoadCardInputRows(IProcedureChannel& procedures, ICardDatabase& db,
                              const TCardInputQuery& q) {
+    TQueryRows rows = procedures.Open("DataSetProviderKPinput",
+                                      {{"@gsdm", q.company},
+                                       {"@bmdm", q.department},
+                                       {"@lbdm", q.category},
+                                       {"@sType", std::string(1, q.kind)},
+                                       {"@sYM", q.ym}});
+    // The months booked matter only to the cards listed.
+    if (rows.Empty()) return rows;
     const std::string company = bde::QuotedStr(q.company);
     const TQueryRows month =
         db.Select("select sum(zj" + q.businessDate.substr(4, 2) + ") ZL from FA_ZJFP where gsdm=" +
@@ -20,16 +28,11 @@ TQueryRows LoadCardInputRows(IProcedureChannel& procedures, ICardDatabase& db,
                   ">0 then 1 else 0 end)";
     months += ") sl from fa_zjfp where gsdm=" + company + " group by gddm";
     const TQueryRows counts = db.Select(months);
-    std::map<std::string, int> booked;
+    std::unordered_map<std::string, int> booked;
+    booked.reserve(counts.rows.size());
     for (std::size_t r = 0; r < counts.rows.size(); ++r)
-        booked[CellText(counts, r, std::size_t{0})] =
-            static_cast<int>(CellNumber(counts, r, std::size_t{1}));
-    TQueryRows rows = procedures.Open("DataSetProviderKPinput",
-                                      {{"@gsdm", q.company},
-                                       {"@bmdm", q.department},
-                                       {"@lbdm", q.category},
-                                       {"@sType", std::string(1, q.kind)},
-                                       {"@sYM", q.ym}});
+        booked.emplace(CellText(counts, r, std::size_t{0}),
+                       static_cast<int>(CellNumber(counts, r, std::size_t{1})));
     const std::size_t gddm = rows.Column("gddm"), yyyf = rows.Column("yyyf");
     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
         const auto n = booked.find(CellText(rows, r, gddm));

@@ -32,7 +32,6 @@ AS
 --   gz, ygzl  the same as zj and yzje for the accumulated workload ljgzl and the month's ygzl
 --   gzzl, jcz, jczl, yjnx, zjff: the before-value of the first G, C, A, N, F record
 --   gzzl+, jcz+: the present value less the differences, as yz+
---   zjffmc    the name of the card's method
 --   bm, sybm, zk, lb: bmdm and bmmc, sybmdm and sybm, zkdm and zkmc, lbdm and lbmc from the
 --             first Y, U, S and T record, where the code is one of the company's
 --   bmdm, lbdm: the code alone, found the same way; bmdm=, lbdm=: as the record has it
@@ -51,16 +50,18 @@ DECLARE @s varchar(260), @rest varchar(260), @m char(6), @year char(4), @month i
 SELECT @s = ' ' + @steps + ' ', @m = LEFT(@after, 6), @year = LEFT(@after, 4),
     @month = CASE WHEN SUBSTRING(@after, 5, 2) LIKE '[0-9][0-9]' THEN CONVERT(int, SUBSTRING(@after, 5, 2)) ELSE 0 END
 SELECT @kept = CASE WHEN RIGHT(@after, 2) = '99' THEN @month ELSE @month - 1 END
--- The records of the window, each card's first of each kind and the sum of before less after
--- of each amount kind, unless only steps without records are asked for.
-SELECT @rest = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(@s,
+-- The records of the window of the kinds the steps read, each card's first of each kind and
+-- the sum of before less after of each amount kind, unless only steps without records are
+-- asked for.
+SELECT @rest = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(@s,
     ' codes ', ' '), ' zj ', ' '), ' yzje ', ' '), ' gz ', ' '), ' ygzl ', ' '), ' reduced ', ' '),
-    ' reduced0 ', ' '), ' zjffmc ', ' '), ' entered ', ' ')
+    ' reduced0 ', ' '), ' entered ', ' ')
 IF LTRIM(@rest) <> ''
 BEGIN
     SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdrq, b.bdqnr, b.bdhnr
     INTO #bd FROM FA_Bdd b, #kp k
     WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND (@audited = '0' OR b.ysh = '1') AND b.bdrq > @after
+      AND b.bdlx IN ('Z', 'J', 'L', 'G', 'C', 'A', 'N', 'F', 'Y', 'U', 'S', 'T')
       AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '资产减少(系统)')
       AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '新增资产(系统)' AND CHARINDEX(' entered ', @s) > 0)
     SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
@@ -138,13 +139,16 @@ BEGIN
         SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0) END) AS rate
     INTO #zj FROM FA_Zjfp z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd >= @year GROUP BY z.gddm
     CREATE INDEX i_zj ON #zj (gddm)
-    IF CHARINDEX(' zj ', @s) > 0
-        UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+    -- A card without rows has no amount of the month; one pass over the rows makes both steps.
     IF CHARINDEX(' yzje ', @s) > 0
-    BEGIN
-        UPDATE #kp SET yzje = 0, yzjl = 0
+        UPDATE #kp SET yzje = 0, yzjl = 0 WHERE ISNULL(yzje, 1) <> 0 OR ISNULL(yzjl, 1) <> 0
+    IF CHARINDEX(' zj ', @s) > 0 AND CHARINDEX(' yzje ', @s) > 0
+        UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)
+        FROM #zj d WHERE d.gddm = #kp.gddm
+    ELSE IF CHARINDEX(' zj ', @s) > 0
+        UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+    ELSE
         UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-    END
 END
 IF CHARINDEX(' gz ', @s) > 0 OR CHARINDEX(' ygzl ', @s) > 0
 BEGIN
@@ -162,24 +166,32 @@ BEGIN
         UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
     END
 END
-IF CHARINDEX(' zjffmc ', @s) > 0
-    UPDATE #kp SET zjffmc = f.zjffmc FROM FA_Zjff f WHERE f.gsdm = @gsdm AND f.zjffdm = #kp.zjff
 IF CHARINDEX(' codes ', @s) > 0
 BEGIN
     SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #kp k
     WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
       AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @after))
-    SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-    WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+    SELECT gddm, bdlx, MIN(bdrq) AS bdrq INTO #codesday FROM #codes GROUP BY gddm, bdlx
+    CREATE INDEX i_codesday ON #codesday (gddm, bdlx)
+    SELECT c.gddm, c.bdlx, MIN(c.bddbh) AS bddbh INTO #earliest FROM #codes c, #codesday d
+    WHERE d.gddm = c.gddm AND d.bdlx = c.bdlx AND c.bdrq = d.bdrq GROUP BY c.gddm, c.bdlx
+    CREATE INDEX i_codes ON #codes (bddbh)
+    CREATE INDEX i_earliest ON #earliest (gddm, bdlx)
     UPDATE #kp SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
     UPDATE #kp SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
     UPDATE #kp SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
     UPDATE #kp SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
 END
 IF CHARINDEX(' reduced ', @s) > 0 OR CHARINDEX(' reduced0 ', @s) > 0
+BEGIN
+    -- The month's reductions first, read by their date, then the cards they name by code.
+    SELECT DISTINCT b.gddm INTO #reduced FROM FA_Bdd b
+    WHERE b.gsdm = @gsdm AND b.bdrq >= @m AND b.bdrq < @after AND LEFT(b.bdrq, 6) = @m
+      AND b.bdlx = '2' AND b.ysh = '1'
+    CREATE UNIQUE INDEX i_reduced ON #reduced (gddm)
     UPDATE #kp SET yz = 0, ljzj = CASE WHEN CHARINDEX(' reduced0 ', @s) > 0 THEN 0 ELSE ljzj END
-    WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-        AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @m AND b.bdrq < @after)
+    FROM #reduced r WHERE r.gddm = #kp.gddm
+END
 /* fa_KPRollBack END*/
 GO
 
@@ -358,13 +370,14 @@ BEGIN
     RETURN
 END
 SELECT @after = @sYM + '99'
-SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT k.* INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
 UPDATE #kp SET jz = yz - ISNULL(ljzj, 0)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm sybm zk lb zj gz zjffmc reduced'
-SELECT * FROM #kp ORDER BY gddm
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm sybm zk lb zj gz reduced'
+SELECT k.*, CONVERT(char(24), ISNULL(f.zjffmc, '')) AS zjffmc
+FROM #kp k LEFT JOIN FA_Zjff f ON f.gsdm = @gsdm AND f.zjffdm = k.zjff ORDER BY k.gddm
 /* fa_KPAlldata END*/
 GO
 
@@ -436,16 +449,18 @@ BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT gddm, gdmc, lbdm, lbmc, bmdm, bmmc, zkdm, zkmc, yz, ljzj, jcz, jczl, gzzl, ljgzl, zjff, yjnx, yyyf,
-    CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT gddm, gdmc, lbdm, lbmc, bmdm, bmmc, zkdm, zkmc, yz, ljzj, jcz, jczl, gzzl, ljgzl, zjff, yjnx, yyyf
+INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND LEFT(k.lrrq, 6) = @sYM
   AND ((@sType = 'A' AND LEFT(ISNULL(k.ksrq, ''), 6) = @sYM) OR (@sType = 'I' AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM))
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 -- Every record counts and every year's depreciation is taken back: the day before them all.
-EXEC fa_KPRollBack @gsdm, '00000000', 'entered yz+ ljzj gzzl jcz jczl yjnx zjff bm zk lb zj gz zjffmc'
-SELECT gddm, gdmc, bmdm, bmmc, lbdm, lbmc, zkdm, zkmc, yz, ljzj, jcz, jczl, gzzl, ljgzl, zjff, zjffmc, yjnx, yyyf
-FROM #kp WHERE (ISNULL(@bmdm, '') = '' OR bmdm = @bmdm) AND (ISNULL(@lbdm, '') = '' OR lbdm = @lbdm)
-ORDER BY gddm
+EXEC fa_KPRollBack @gsdm, '00000000', 'entered yz+ ljzj gzzl jcz jczl yjnx zjff bm zk lb zj gz'
+SELECT k.gddm, k.gdmc, k.bmdm, k.bmmc, k.lbdm, k.lbmc, k.zkdm, k.zkmc, k.yz, k.ljzj, k.jcz, k.jczl, k.gzzl, k.ljgzl, k.zjff,
+    CONVERT(char(24), ISNULL(f.zjffmc, '')) AS zjffmc, k.yjnx, k.yyyf
+FROM #kp k LEFT JOIN FA_Zjff f ON f.gsdm = @gsdm AND f.zjffdm = k.zjff
+WHERE (ISNULL(@bmdm, '') = '' OR k.bmdm = @bmdm) AND (ISNULL(@lbdm, '') = '' OR k.lbdm = @lbdm)
+ORDER BY k.gddm
 /* FASP_KPINPUT END*/
 GO
 
@@ -1131,28 +1146,39 @@ AS
 -- ("%" all), one row per category of its cards as they stood at the month's end (those of
 -- fa_RestKPdata): cost, accumulated depreciation, the month's depreciation and the quantity.
 SET NOCOUNT ON
-DECLARE @gs char(12)
-CREATE TABLE #cards (kpbh int NOT NULL, gddm char(40) NOT NULL, gdmc char(50) NULL, lbdm char(40) NULL, lbmc char(50) NULL,
-    bmdm char(12) NULL, bmmc char(30) NULL, sybm char(30) NULL, sybmdm char(12) NULL, zkdm char(4) NULL, zkmc char(24) NULL,
-    yz float NULL, ljzj float NULL, jcz float NULL, gdgg char(16) NULL, yzje float NULL, yzjl float NULL, gsdm char(12) NULL)
-IF @gsdm IS NULL SELECT @gsdm = '%'
-DECLARE companies CURSOR LOCAL FOR
-    SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
-OPEN companies
-FETCH NEXT FROM companies INTO @gs
-WHILE @@fetch_status = 0
+DECLARE @gs char(12), @co varchar(12), @after char(8)
+CREATE TABLE #rows (gsdm char(12) NULL, lbdm char(40) NULL, lbmc char(50) NULL, yz float NULL, ljzj float NULL, yzj float NULL,
+    sl numeric(38,5) NULL)
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+ELSE
 BEGIN
-    INSERT INTO #cards (kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl)
-        EXEC fa_RestKPdata @gs, @sYM
-    UPDATE #cards SET gsdm = @gs WHERE gsdm IS NULL
+    SELECT @after = @sYM + '99'
+    -- Each company's cards in turn over one narrow work table: only what the sums need.
+    SELECT gddm, lbdm, lbmc, yz, ljzj, yzje, yzjl, gdsl INTO #kp FROM FA_Kp WHERE 1 = 0
+    CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+    IF @gsdm IS NULL SELECT @gsdm = '%'
+    DECLARE companies CURSOR LOCAL FOR
+        SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
+    OPEN companies
     FETCH NEXT FROM companies INTO @gs
+    WHILE @@fetch_status = 0
+    BEGIN
+        SELECT @co = CASE WHEN @gs IN ('_', ' ') THEN '' ELSE @gs END
+        DELETE #kp
+        INSERT INTO #kp (gddm, lbdm, lbmc, yz, ljzj, yzje, yzjl, gdsl)
+        SELECT gddm, lbdm, lbmc, yz, ljzj, yzje, yzjl, gdsl FROM FA_Kp k
+        WHERE k.gsdm = @co AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+        EXEC fa_KPRollBack @co, @after, 'yz ljzj zj yzje lb reduced0'
+        INSERT INTO #rows (gsdm, lbdm, lbmc, yz, ljzj, yzj, sl)
+        SELECT @gs, lbdm, MAX(lbmc), SUM(CONVERT(float, yz)), SUM(CONVERT(float, ljzj)), SUM(CONVERT(float, yzje)), SUM(ISNULL(gdsl, 1))
+        FROM #kp GROUP BY lbdm
+        FETCH NEXT FROM companies INTO @gs
+    END
+    CLOSE companies
+    DEALLOCATE companies
 END
-CLOSE companies
-DEALLOCATE companies
-SELECT c.gsdm, c.lbdm, MAX(c.lbmc) AS lbmc, SUM(c.yz) AS yz, SUM(c.ljzj) AS ljzj, SUM(c.yzje) AS yzj,
-    SUM(ISNULL(k.gdsl, 1)) AS sl
-FROM #cards c, FA_Kp k WHERE k.gsdm = c.gsdm AND k.kpbh = c.kpbh
-GROUP BY c.gsdm, c.lbdm ORDER BY c.gsdm, c.lbdm
+SELECT gsdm, lbdm, lbmc, yz, ljzj, yzj, sl FROM #rows ORDER BY gsdm, lbdm
 /* FA_JTKPLBData END*/
 GO
 
@@ -1161,28 +1187,39 @@ CREATE PROCEDURE FA_JTKPZKData @sYM char(6), @gsdm varchar(12)
 AS
 -- The group's figures of a month by usage state, as FA_JTKPLBData by category.
 SET NOCOUNT ON
-DECLARE @gs char(12)
-CREATE TABLE #cards (kpbh int NOT NULL, gddm char(40) NOT NULL, gdmc char(50) NULL, lbdm char(40) NULL, lbmc char(50) NULL,
-    bmdm char(12) NULL, bmmc char(30) NULL, sybm char(30) NULL, sybmdm char(12) NULL, zkdm char(4) NULL, zkmc char(24) NULL,
-    yz float NULL, ljzj float NULL, jcz float NULL, gdgg char(16) NULL, yzje float NULL, yzjl float NULL, gsdm char(12) NULL)
-IF @gsdm IS NULL SELECT @gsdm = '%'
-DECLARE companies CURSOR LOCAL FOR
-    SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
-OPEN companies
-FETCH NEXT FROM companies INTO @gs
-WHILE @@fetch_status = 0
+DECLARE @gs char(12), @co varchar(12), @after char(8)
+CREATE TABLE #rows (gsdm char(12) NULL, zkdm char(4) NULL, zkmc char(24) NULL, yz float NULL, ljzj float NULL, yzj float NULL,
+    sl numeric(38,5) NULL)
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+ELSE
 BEGIN
-    INSERT INTO #cards (kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl)
-        EXEC fa_RestKPdata @gs, @sYM
-    UPDATE #cards SET gsdm = @gs WHERE gsdm IS NULL
+    SELECT @after = @sYM + '99'
+    -- Each company's cards in turn over one narrow work table: only what the sums need.
+    SELECT gddm, zkdm, zkmc, yz, ljzj, yzje, yzjl, gdsl INTO #kp FROM FA_Kp WHERE 1 = 0
+    CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+    IF @gsdm IS NULL SELECT @gsdm = '%'
+    DECLARE companies CURSOR LOCAL FOR
+        SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
+    OPEN companies
     FETCH NEXT FROM companies INTO @gs
+    WHILE @@fetch_status = 0
+    BEGIN
+        SELECT @co = CASE WHEN @gs IN ('_', ' ') THEN '' ELSE @gs END
+        DELETE #kp
+        INSERT INTO #kp (gddm, zkdm, zkmc, yz, ljzj, yzje, yzjl, gdsl)
+        SELECT gddm, zkdm, zkmc, yz, ljzj, yzje, yzjl, gdsl FROM FA_Kp k
+        WHERE k.gsdm = @co AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+        EXEC fa_KPRollBack @co, @after, 'yz ljzj zj yzje zk reduced0'
+        INSERT INTO #rows (gsdm, zkdm, zkmc, yz, ljzj, yzj, sl)
+        SELECT @gs, zkdm, MAX(zkmc), SUM(CONVERT(float, yz)), SUM(CONVERT(float, ljzj)), SUM(CONVERT(float, yzje)), SUM(ISNULL(gdsl, 1))
+        FROM #kp GROUP BY zkdm
+        FETCH NEXT FROM companies INTO @gs
+    END
+    CLOSE companies
+    DEALLOCATE companies
 END
-CLOSE companies
-DEALLOCATE companies
-SELECT c.gsdm, c.zkdm, MAX(c.zkmc) AS zkmc, SUM(c.yz) AS yz, SUM(c.ljzj) AS ljzj, SUM(c.yzje) AS yzj,
-    SUM(ISNULL(k.gdsl, 1)) AS sl
-FROM #cards c, FA_Kp k WHERE k.gsdm = c.gsdm AND k.kpbh = c.kpbh
-GROUP BY c.gsdm, c.zkdm ORDER BY c.gsdm, c.zkdm
+SELECT gsdm, zkdm, zkmc, yz, ljzj, yzj, sl FROM #rows ORDER BY gsdm, zkdm
 /* FA_JTKPZKData END*/
 GO
 

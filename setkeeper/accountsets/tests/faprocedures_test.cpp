@@ -498,6 +498,28 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheUndoOfAnOlderSet) {
                 ElementsAre("C1|19|129", "C2|19|19", "C3|19|20", "C4|20|20", "C5|19|19"));
 }
 
+// An older set's card states get the set's own from its upgrade: here a roll-back that took
+// nothing back and a card list without the method's name, after which March's end shows C1's
+// cost before its increase, C2 reduced, and the list names C1's method.
+TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
+    Ok("DROP PROCEDURE fa_KPRollBack");
+    Ok("CREATE PROCEDURE fa_KPRollBack @gsdm varchar(12), @after char(8), @steps varchar(255), "
+       "@audited char(1) = '1'\nAS\nSET NOCOUNT ON");
+    Ok("DROP PROCEDURE fa_KPAlldata");
+    Ok("CREATE PROCEDURE fa_KPAlldata @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), "
+       "@bmdm varchar(40), @sType char(1)\nAS\nSELECT *, '' AS zjffmc FROM FA_Kp");
+    for (int run = 0; run < 2; ++run) UpgradeFixedAssetSet(*session_);
+    EXPECT_THAT(Columns("EXEC fa_RestKPdata ' ', '200302'", {1, 5, 11, 12}),
+                ElementsAre("C1|02|1000|288", "C2|02|500|45"));
+    EXPECT_THAT(Columns("EXEC fa_RestKPdata ' ', '200303'", {1, 11, 12}),
+                ElementsAre("C1|1200|300", "C2|0|0"));
+    const ResultRows cards = Query("EXEC fa_KPAlldata '', '200303', '01', '', 'Y'");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(Trim(cards[0].back()),
+              Trim(Query("SELECT zjffmc FROM FA_Zjff WHERE zjffdm = 2").at(0).at(0)));
+    EXPECT_NE(Trim(cards[0].back()), "");
+}
+
 TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {
     DepreciationVoucher("200212", -1, -1);
     Ok("EXEC FA_UNCLOSE '', '200301'");
