@@ -298,6 +298,40 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
     EXPECT_THAT(Texts(), ElementsAre("没有数据，打印预览功能不能执行。", "没有数据，打印功能不能执行。"));
 }
 
+// Every tab of the register draws its eleven columns, also once the workbench was opened on
+// another page before and closed, and on every opening after.
+TEST_F(VoucherWorkbench, EveryTabOfTheRegisterDrawsItsColumns) {
+    Grant("(固资)凭证编制");
+    auto close = [](TFormDjbNew* bench) {
+        bench->Speed_exit->Click();
+        vcl::Application->ProcessMessages();
+        delete vcl::Screen->FindForm("FormDJBNew");
+    };
+    TFormDjbNew* compilation = Open("NPZCL");
+    ASSERT_NE(compilation, nullptr) << ::testing::PrintToString(Texts());
+    compilation->Close();
+    vcl::Application->ProcessMessages();
+    delete vcl::Screen->FindForm("FormDJBNew");
+    for (int opening = 1; opening <= 2; ++opening) {
+        TFormDjbNew* bench = Open("NKpbddjb");
+        ASSERT_NE(bench, nullptr) << ::testing::PrintToString(Texts());
+        for (int tab : {0, 1, 2, 3}) {
+            bench->PageControl_BDBdata->SimulateSelectTab(tab);
+            SCOPED_TRACE("opening " + std::to_string(opening) + ", " +
+                         bench->PageControl_BDBdata->ActivePage()->Caption());
+            common::TTHDBGrid& grid = *bench->ActiveRegisterGrid();
+            std::vector<std::string> drawn;
+            for (int c = grid.IndicatorOffset(); c < grid.ColCount(); ++c)
+                if (grid.ColWidths(c) > 0)
+                    drawn.push_back(grid.Columns().Items(c - grid.IndicatorOffset())->Title().Caption());
+            EXPECT_THAT(drawn, ElementsAre("变动编号", "固定资产代码", "固定资产名称", "卡片编号",
+                                           "变动类型", "变动前值", "变动后值", "变动日期",
+                                           "变动原因", "录入人", "审核人"));
+        }
+        close(bench);
+    }
+}
+
 TEST_F(VoucherWorkbench, TheAuditDialogReadsTheSelectedRowsAndTheRegisterFollows) {
     Grant("(固资)凭证编制");
     Grant("(固资)卡片变动登记簿_审核");
