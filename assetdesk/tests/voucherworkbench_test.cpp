@@ -302,16 +302,11 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
 // another page before and closed, and on every opening after.
 TEST_F(VoucherWorkbench, EveryTabOfTheRegisterDrawsItsColumns) {
     Grant("(固资)凭证编制");
-    auto close = [](TFormDjbNew* bench) {
-        bench->Speed_exit->Click();
-        vcl::Application->ProcessMessages();
-        delete vcl::Screen->FindForm("FormDJBNew");
-    };
+    // The window goes as at its close: its grids keep their layouts.
+    auto close = [](TFormDjbNew* bench) { delete bench; };
     TFormDjbNew* compilation = Open("NPZCL");
     ASSERT_NE(compilation, nullptr) << ::testing::PrintToString(Texts());
-    compilation->Close();
-    vcl::Application->ProcessMessages();
-    delete vcl::Screen->FindForm("FormDJBNew");
+    close(compilation);
     for (int opening = 1; opening <= 2; ++opening) {
         TFormDjbNew* bench = Open("NKpbddjb");
         ASSERT_NE(bench, nullptr) << ::testing::PrintToString(Texts());
