@@ -316,9 +316,11 @@ TEST_F(VoucherWorkbench, EveryTabOfTheRegisterDrawsItsColumns) {
                          bench->PageControl_BDBdata->ActivePage()->Caption());
             common::TTHDBGrid& grid = *bench->ActiveRegisterGrid();
             std::vector<std::string> drawn;
-            for (int c = grid.IndicatorOffset(); c < grid.ColCount(); ++c)
-                if (grid.ColWidths(c) > 0)
-                    drawn.push_back(grid.Columns().Items(c - grid.IndicatorOffset())->Title().Caption());
+            for (int i = 0; i < grid.Columns().Count(); ++i) {
+                const int col = i + grid.IndicatorOffset();
+                if (col < grid.ColCount() && grid.ColWidths(col) > 0)
+                    drawn.push_back(grid.Columns().Items(i)->Title().Caption());
+            }
             EXPECT_THAT(drawn, ElementsAre("变动编号", "固定资产代码", "固定资产名称", "卡片编号",
                                            "变动类型", "变动前值", "变动后值", "变动日期",
                                            "变动原因", "录入人", "审核人"));
