@@ -6,6 +6,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/firstfield.h"
 #include "platform/vcl/place.h"
 #include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/accountsets/industries.h"
@@ -260,7 +261,9 @@ void TFormJZT::ShowStep(int step) {
     }
     BitBtnBack->SetEnabled(step > 0);
     BitBtnNext->SetVisible(step < 7);
-    BitBtnFinish->SetVisible(step == 7);
+    BitBtnFinish->SetVisible(step == 7);    // Each page opens with the focus in its first field, a page without one on its button.
+    if (Visible() && !vcl::FocusFirstField(*Notebook->Page(step)))
+        (step < 7 ? BitBtnNext : BitBtnFinish)->SetFocus();
 }
 
 bool TFormJZT::Registered(const std::string& column, const std::string& value) {

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "platform/bde/session.h"
+#include "platform/vcl/firstfield.h"
 #include "platform/vcl/place.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/modulestagetext.h"
@@ -99,7 +100,9 @@ void TModuleWizardForm::ShowStep(int step) {
                                                  : vcl::TFontStyles{});
     BitBtnBack->SetVisible(step == 1 && twoSteps_);
     BitBtnFinish->SetVisible(step == 1);
-    BitBtnNext->SetVisible(step == 0);
+    BitBtnNext->SetVisible(step == 0);    // Each page opens with the focus in its first field, a page without one on its button.
+    if (Visible() && !vcl::FocusFirstField(*Notebook->Page(step)))
+        (step == 0 ? BitBtnNext : BitBtnFinish)->SetFocus();
 }
 
 TModuleWizardForm::TSetConnection TModuleWizardForm::ConnectToSet() const {

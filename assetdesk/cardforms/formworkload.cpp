@@ -258,14 +258,23 @@ void TForm_Workload::GridKeyUp() {
     const int row = grid_works->Row();
     const double before = Cell(ColBefore, row);
     const double total = Cell(ColTotal, row);
-    const double entry = Cell(ColEntry, row);
-    if (before + entry > total) {
+    auto refuse = [&](const char* message) {
         SetNumber(ColCumulative, row, before);
         // The open editor holds the text typed: it takes the reset too.
         if (grid_works->EditorMode() && grid_works->InplaceEditor())
             grid_works->InplaceEditor()->SetText("0");
         grid_works->SetCells(ColEntry, row, "0");
-        vcl::MessageDlg("累计工作量不能大于工作总量,请重新输入。", vcl::mtWarning, {vcl::mbYes});
+        vcl::MessageDlg(message, vcl::mtWarning, {vcl::mbYes});
+    };
+    double entry = 0;
+    try {
+        entry = Cell(ColEntry, row);
+    } catch (const base::EConvertError&) {
+        refuse("本期工作量只能输入数字，请重新输入。");
+        return;
+    }
+    if (before + entry > total) {
+        refuse("累计工作量不能大于工作总量,请重新输入。");
         return;
     }
     SetNumber(ColCumulative, row, before + entry);

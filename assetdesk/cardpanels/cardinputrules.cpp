@@ -1,5 +1,6 @@
 #include "assetdesk/cardpanels/cardinputrules.h"
 
+#include <algorithm>
 #include <array>
 
 #include "assetdesk/cards/cardlookups.h"
@@ -123,11 +124,12 @@ void TCardInputRules::EditChange(TFXPanel& panel, bool typed) {
     if (caption == "开始使用日期") {
         const std::string& business = c_.session.GszBusinessDate;
         if (content.size() >= 6 && IsIntegerText(content.substr(0, 6))) {
-            const int months = (base::StrToIntDef(business.substr(0, 4), 0) -
-                                base::StrToIntDef(content.substr(0, 4), 0)) *
-                                   12 +
-                               base::StrToIntDef(business.substr(4, 2), 0) -
-                               base::StrToIntDef(content.substr(4, 2), 0) - 1;
+            // A card started in the business month or later has no month depreciated yet.
+            const int months = std::max(0, (base::StrToIntDef(business.substr(0, 4), 0) -
+                                            base::StrToIntDef(content.substr(0, 4), 0)) *
+                                                   12 +
+                                               base::StrToIntDef(business.substr(4, 2), 0) -
+                                               base::StrToIntDef(content.substr(4, 2), 0) - 1);
             const std::string done = GetCardPanelContent("已计提月份", box_);
             if (done.empty() || done == "0")
                 SetCardPanelContent(base::IntToStr(months), "已计提月份", box_);

@@ -42,13 +42,6 @@ const char* const WorkloadMethodName = "工作量法";
 
 // The fixed places of the main items in the tab sequence. 开始使用日期 shares its place with
 // 折旧方法: whichever of the two comes later takes it and pushes the other back.
-constexpr std::array<std::pair<const char*, int>, 20> TabPlaces = {
-    {{"固定资产代码", 21}, {"固定资产名称", 22}, {"规格型号", 23},     {"部门名称", 24},
-     {"保存地点", 25},     {"使用状况", 26},     {"预计使用年限", 27}, {"折旧方法", 28},
-     {"开始使用日期", 28}, {"已计提月份", 29},   {"使用部门", 30},     {"原值", 31},
-     {"净残值", 32},       {"净残值率", 33},     {"累计折旧", 34},     {"净值", 35},
-     {"项目", 36},         {"车牌照号", 37},     {"出厂日期", 38},     {"资金来源", 39}}};
-
 template <class F>
 void ForCaption(const std::string& caption, const vcl::TWinControl& container, F f) {
     for (TFXPanel* panel : CardPanels(container))
@@ -195,16 +188,17 @@ void ApplyWorkloadPanelsForCardKind(const std::string& cardKind, const std::stri
 }
 
 void SetCardTabOrder(vcl::TWinControl& container) {
+    std::vector<TFXPanel*> editable;
     for (TFXPanel* panel : CardPanels(container)) {
-        if (panel->ReadOnly()) {
-            panel->SetTabStop(false);
-            continue;
-        }
-        panel->SetTabStop(true);
-        const std::string caption = panel->Caption();
-        for (const auto& [item, place] : TabPlaces)
-            if (caption == item) panel->SetTabOrder(place);
+        panel->SetTabStop(!panel->ReadOnly());
+        if (!panel->ReadOnly()) editable.push_back(panel);
     }
+    // As the card lays its items out: row by row, each row from left to right.
+    std::stable_sort(editable.begin(), editable.end(), [](const TFXPanel* a, const TFXPanel* b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    for (std::size_t i = 0; i < editable.size(); ++i)
+        editable[i]->SetTabOrder(static_cast<int>(i));
 }
 
 }  // namespace assetdesk

@@ -58,8 +58,8 @@ void ApplyWorkloadPanelState(vcl::TWinControl& container, const std::string& mod
 // any other method read-only.
 void ApplyWorkloadPanelsForCardKind(const std::string& cardKind, const std::string& mode,
                                     bool workloadMethod, vcl::TWinControl& container);
-// Read-only panels leave the tab sequence; editable ones join it, the main items in their
-// fixed places.
+// Read-only panels leave the tab sequence; editable ones join it in the order the card lays
+// them out, row by row and each row from left to right.
 void SetCardTabOrder(vcl::TWinControl& container);
 
 }  // namespace assetdesk

@@ -11,6 +11,7 @@
 #include "common/vouchers/formpznotepad.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/datetime.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
@@ -25,6 +26,7 @@
 #include "assetdeskfixture.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "common/session/glperiods.h"
 #include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
@@ -413,6 +415,7 @@ protected:
         app_->MainForm()->MenuItem("NPZNotePad").Click();
         box_ = dynamic_cast<common::TFormPZNotePad*>(vcl::Screen->FindForm("FormPZNotePad"));
         EXPECT_NE(box_, nullptr) << ::testing::PrintToString(Texts());
+        opened_ = Shown();
         box_->DateFrom->SetDate(base::EncodeDate(2001, 3, 1));
         box_->DateTo->SetDate(base::EncodeDate(2001, 3, 31));
         box_->MRefresh->Click();
@@ -420,12 +423,41 @@ protected:
     ~VoucherBoxWindow() override {
         if (vcl::Screen->FindForm("FormPZNotePad")) box_->MExit->Click();
     }
+    // The box's date range.
+    std::string Shown() const {
+        return base::FormatDateTime("yyyymmdd", box_->DateFrom->Date()) + "-" +
+               base::FormatDateTime("yyyymmdd", box_->DateTo->Date());
+    }
     void SelectAllOnTab(int tab) {
         box_->TabSetPZZT->SetTabIndex(tab);
         box_->MSelectAll->Click();
     }
     common::TFormPZNotePad* box_ = nullptr;
+    std::string opened_;  // the date range the box opened on
 };
+
+// The box opens on the latest month that holds the client's vouchers: March with the two
+// vouchers, May once one of them is of May, whatever later months another client's vouchers
+// take; without any, on the ledger's current month.
+TEST_F(VoucherBoxWindow, OpensOnTheLatestMonthWithTheClientsVouchers) {
+    auto reopen = [this] {
+        box_->MExit->Click();
+        vcl::Application->ProcessMessages();
+        app_->MainForm()->MenuItem("NPZNotePad").Click();
+        box_ = dynamic_cast<common::TFormPZNotePad*>(vcl::Screen->FindForm("FormPZNotePad"));
+        return box_ ? Shown() : std::string("no box");
+    };
+    EXPECT_EQ(opened_, "20010301-20010331");
+    const std::string second = common::VoucherNumberText("记", 2);
+    Sql("update GL_PZML set kjqj='200105', pzrq='20010510' where pzh='" + second + "'\n"
+        "update GL_PZML set kjqj='200107', pzrq='20010710', pzly='GZ' where pzh<>'" + second +
+        "'");
+    EXPECT_EQ(reopen(), "20010501-20010531");
+    Sql("update GL_PZML set pzly='GZ'");
+    const std::string current = common::GLParams().CurrentPeriod;
+    const std::string bounds = common::PeriodBounds(current.substr(0, 4), std::stoi(current.substr(4, 2)));
+    EXPECT_EQ(reopen(), bounds.substr(0, 8) + "-" + bounds.substr(8, 8));
+}
 
 TEST_F(VoucherBoxWindow, VoidRestoreAndDeleteThroughTheMenuKeepTheMarks) {
     EXPECT_EQ(box_->LabelPZZS->Caption(), "2");

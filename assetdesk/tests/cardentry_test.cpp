@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "common/pickers/formselectbm.h"
 #include "common/print/preview/wpreviewfrm.h"
 #include "common/print/preview/wprinter.h"
+#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
@@ -268,6 +270,41 @@ TEST_F(CardEntry, ReturnTakesTheTypedItemAndMovesOnAsTabDoes) {
         EXPECT_EQ(Content(form, c.item), c.shown);
     }
     EXPECT_EQ(Content(form, "净值"), "100,000.00") << "the figures follow what Return took";
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+}
+
+// Tab walks the card as it is laid out: from each item that takes input to the next one on its
+// row, or to the first of the row below (from 原值 to 净残值, no longer to 部门名称).
+TEST_F(CardEntry, TabFollowsTheCardsLayout) {
+    TForm_KPinput& form = Open();
+    std::vector<TFXPanel*> editable;
+    for (TFXPanel* p : CardPanels(*form.ScrollBox1))
+        if (!p->ReadOnly()) editable.push_back(p);
+    ASSERT_GT(editable.size(), 10u);
+    std::stable_sort(editable.begin(), editable.end(), [](const TFXPanel* a, const TFXPanel* b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    std::vector<std::string> laidOut, walked;
+    for (TFXPanel* p : editable) laidOut.push_back(p->Caption());
+    TFXPanel* at = editable.front();
+    walked.push_back(at->Caption());
+    at->ShowEditor();
+    for (std::size_t i = 1; i < editable.size(); ++i) {
+        TFXPanel* focused = nullptr;
+        for (TFXPanel* p : CardPanels(*form.ScrollBox1))
+            if (p->PanelFocused()) focused = p;
+        ASSERT_NE(focused, nullptr) << "after " << walked.back();
+        if (focused->Style() == common::ftDatePicker)
+            focused->DatePicker()->SimulateKeyDown(vcl::VK_TAB);
+        else
+            focused->Edit()->SimulateKeyDown(vcl::VK_TAB);
+        for (TFXPanel* p : CardPanels(*form.ScrollBox1))
+            if (p->PanelFocused()) walked.push_back(p->Caption());
+    }
+    EXPECT_EQ(walked, laidOut);
+    const auto value = std::find(walked.begin(), walked.end(), "原值");
+    ASSERT_NE(value, walked.end());
+    EXPECT_EQ(*(value + 1), "净残值");
     EXPECT_EQ(Texts(), std::vector<std::string>{});
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/forms.h"
@@ -145,25 +147,37 @@ TEST_F(CardPanelsTest, WorkloadRules) {
     EXPECT_TRUE(total->ReadOnly() && done->ReadOnly() && unit->ReadOnly());
 }
 
-TEST_F(CardPanelsTest, TabOrderPlacesTheMainItemsAndDropsReadOnlyOnes) {
-    std::vector<TFXPanel*> fillers;
-    for (int i = 0; i < 30; ++i) fillers.push_back(Add("自定义" + std::to_string(i)));
-    TFXPanel* code = Add("固定资产代码");
-    TFXPanel* start = Add("开始使用日期", common::ftDatePicker);
-    TFXPanel* method = Add("折旧方法");
-    TFXPanel* locked = Add("卡片编号");
-    locked->SetReadOnly(true);
+// Tab goes through the editable panels as the card lays them out, row by row and each row from
+// left to right, whatever order the panels were made in; read-only panels are left out.
+TEST_F(CardPanelsTest, TabOrderFollowsTheLayoutAndDropsReadOnlyOnes) {
+    const struct {
+        const char* caption;
+        int left, top;
+        bool readOnly;
+    } laidOut[] = {
+        {"原值", 300, 60, false},  {"固定资产代码", 300, 0, false}, {"卡片编号", 0, 0, true},
+        {"部门名称", 0, 90, false}, {"净残值", 0, 60, false},       {"净值", 300, 90, true},
+        {"固定资产名称", 0, 30, false}, {"规格型号", 300, 30, false},
+    };
+    std::vector<TFXPanel*> panels;
+    for (const auto& item : laidOut) {
+        TFXPanel* panel = Add(item.caption);
+        panel->SetBounds(item.left, item.top, 200, 24);
+        panel->SetReadOnly(item.readOnly);
+        panels.push_back(panel);
+    }
+    AddEdit();
     SetCardTabOrder(*box);
-    EXPECT_FALSE(locked->TabStop());
-    EXPECT_TRUE(code->TabStop());
-    EXPECT_EQ(code->TabOrder(), 21);
-    // The later of the two that share place 28 takes it.
-    EXPECT_EQ(method->TabOrder(), 28);
-    EXPECT_EQ(start->TabOrder(), 29);
-
-    method->SetReadOnly(true);
-    SetCardTabOrder(*box);
-    EXPECT_EQ(start->TabOrder(), 28);
+    std::vector<std::pair<int, std::string>> order;
+    for (TFXPanel* panel : panels) {
+        EXPECT_EQ(panel->TabStop(), !panel->ReadOnly()) << panel->Caption();
+        if (panel->TabStop()) order.emplace_back(panel->TabOrder(), panel->Caption());
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> captions;
+    for (const auto& [place, caption] : order) captions.push_back(caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"固定资产代码", "固定资产名称", "规格型号",
+                                                  "净残值", "原值", "部门名称"}));
 }
 
 TEST_F(CardPanelsTest, LockAndClearTouchOnlyPanels) {

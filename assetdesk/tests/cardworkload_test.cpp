@@ -121,6 +121,41 @@ TEST_F(CardWorkload, AMonthOfTwentyCardsIsSavedAndReadByTheDepreciation) {
         vcl::GrabToPng(form, std::string(shots) + "/workload.png");
 }
 
+// Keys typed into this month's cell: a number is taken into the month's total; a slip with a
+// letter in it is refused with a message naming the column and the cell goes back to 0.
+TEST_F(CardWorkload, ATypedSlipIsRefusedWithAMessageNamingTheColumn) {
+    const struct {
+        const char* typed;
+        const char* entry;       // the cell once left
+        const char* cumulative;  // 本期累计工作量
+        const char* message;     // null: none
+    } cases[] = {
+        {"125", "125", "225.00", nullptr},
+        {"12.5", "12.5", "112.50", nullptr},
+        {"1a5", "0", "100.00", "本期工作量只能输入数字，请重新输入。"},
+        {"4o", "0", "100.00", "本期工作量只能输入数字，请重新输入。"},
+    };
+    TForm_Workload& form = Open();
+    common::TWStringgrid& grid = *form.grid_works;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs_.ClearMessages();
+        const vcl::TRect cell = grid.CellRect(7, 2);
+        const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+        grid.SimulateMouseDown(vcl::mbLeft, {}, x, y);
+        grid.SimulateMouseUp(vcl::mbLeft, {}, x, y);
+        if (!grid.EditorMode()) grid.SimulateKeyDown(vcl::VK_F2);
+        ASSERT_NE(grid.InplaceEditor(), nullptr);
+        grid.InplaceEditor()->SelectAll();
+        grid.InplaceEditor()->SimulateTyping(c.typed);
+        grid.InplaceEditor()->SimulateKeyDown(vcl::VK_DOWN);
+        EXPECT_EQ(grid.Row(), 3);
+        EXPECT_EQ(grid.Cells(7, 2), c.entry);
+        EXPECT_EQ(grid.Cells(6, 2), c.cumulative);
+        EXPECT_EQ(Texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(CardWorkload, AFailedRowLeavesEveryCardAsItWas) {
     TForm_Workload& form = Open();
     for (int row = 1; row <= 19; ++row) Enter(form, row, "20");

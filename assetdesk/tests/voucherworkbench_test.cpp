@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "assetdesk/cards/changevoucher.h"
@@ -25,6 +26,7 @@
 #include "common/controls/mwcombotree.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/wedit.h"
+#include "common/messagebox.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/voucherbatch.h"
@@ -296,6 +298,37 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
     EXPECT_THAT(Texts(), ElementsAre("没有数据，打印预览功能不能执行。", "没有数据，打印功能不能执行。"));
 }
 
+// Every tab of the register draws its eleven columns, also once the workbench was opened on
+// another page before and closed, and on every opening after.
+TEST_F(VoucherWorkbench, EveryTabOfTheRegisterDrawsItsColumns) {
+    Grant("(固资)凭证编制");
+    // The window goes as at its close: its grids keep their layouts.
+    auto close = [](TFormDjbNew* bench) { delete bench; };
+    TFormDjbNew* compilation = Open("NPZCL");
+    ASSERT_NE(compilation, nullptr) << ::testing::PrintToString(Texts());
+    close(compilation);
+    for (int opening = 1; opening <= 2; ++opening) {
+        TFormDjbNew* bench = Open("NKpbddjb");
+        ASSERT_NE(bench, nullptr) << ::testing::PrintToString(Texts());
+        for (int tab : {0, 1, 2, 3}) {
+            bench->PageControl_BDBdata->SimulateSelectTab(tab);
+            SCOPED_TRACE("opening " + std::to_string(opening) + ", " +
+                         bench->PageControl_BDBdata->ActivePage()->Caption());
+            common::TTHDBGrid& grid = *bench->ActiveRegisterGrid();
+            std::vector<std::string> drawn;
+            for (int i = 0; i < grid.Columns().Count(); ++i) {
+                const int col = i + grid.IndicatorOffset();
+                if (col < grid.ColCount() && grid.ColWidths(col) > 0)
+                    drawn.push_back(grid.Columns().Items(i)->Title().Caption());
+            }
+            EXPECT_THAT(drawn, ElementsAre("变动编号", "固定资产代码", "固定资产名称", "卡片编号",
+                                           "变动类型", "变动前值", "变动后值", "变动日期",
+                                           "变动原因", "录入人", "审核人"));
+        }
+        close(bench);
+    }
+}
+
 TEST_F(VoucherWorkbench, TheAuditDialogReadsTheSelectedRowsAndTheRegisterFollows) {
     Grant("(固资)凭证编制");
     Grant("(固资)卡片变动登记簿_审核");
@@ -458,6 +491,87 @@ TEST_F(ChangeRecordsVoucher, SeveralRecordsMakeOneVoucherAndLeaveTheWaitingList)
     // The register lists them with their voucher now.
     bench->PageControl_BDBdata->SimulateSelectTab(3);
     EXPECT_EQ(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}).size(), 2u);
+}
+
+// The compiled voucher opened in the editor: a summary typed into a line and not saved makes
+// 退出 or the window's close ask first, whether the line was left or its cell is still being
+// typed in; 取消 keeps the voucher open with the text, 放弃 closes it and nothing is stored. A
+// voucher only gone through with the arrow keys closes at once.
+TEST_F(ChangeRecordsVoucher, AnEditedVoucherAsksBeforeItsChangesAreThrownAway) {
+    using common::TFormPZ;
+    auto typeSummary = [](TFormPZ& editor) {
+        common::TTHStringGrid& g = *editor.THStringGridPz;
+        g.SetFocus();
+        g.SetRow(1);
+        g.SetCol(g.ColumnIndexByName("Zy"));
+        g.SimulateKeyDown(vcl::VK_F2);
+        g.InplaceEditor()->SimulateTyping("补齐贷方");
+    };
+    auto exit = [](TFormPZ& editor) { editor.SpeedItemExit->Click(); };
+    auto closeBox = [](TFormPZ& editor) { editor.Close(); };
+    const struct {
+        const char* what;
+        int record;
+        std::function<void(TFormPZ&)> edit, close;
+        bool asks;
+    } cases[] = {
+        {"a summary typed and its line left with Down", 7,
+         [&](TFormPZ& editor) {
+             typeSummary(editor);
+             editor.THStringGridPz->InplaceEditor()->SimulateKeyDown(vcl::VK_DOWN);
+         },
+         exit, true},
+        {"a summary typed, its cell still open", 8, typeSummary, closeBox, true},
+        {"the lines gone through with the arrow keys", 9,
+         [](TFormPZ& editor) {
+             common::TTHStringGrid& g = *editor.THStringGridPz;
+             g.SetFocus();
+             g.SetRow(1);
+             g.SimulateKeyDown(vcl::VK_F2);
+             g.InplaceEditor()->SimulateKeyDown(vcl::VK_DOWN);
+             g.InplaceEditor()->SimulateKeyDown(vcl::VK_RIGHT);
+         },
+         exit, false},
+    };
+    Grant("(固资)卡片变动登记簿_凭证");
+    Grant("(固资)凭证编制");
+    TFormDjbNew* bench = Open("NKpbddjb");
+    ASSERT_NE(bench, nullptr);
+    bench->PageControl_BDBdata->SimulateSelectTab(2);
+    auto asked = [this] {
+        const std::vector<std::string> texts = Texts();
+        return std::count(texts.begin(), texts.end(), "当前数据信息已被修改，确定存盘吗？");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.ClearMessages();
+        dialogs_.OnModal("FormPZ", [&](vcl::TCustomForm& form) {
+            auto& editor = dynamic_cast<TFormPZ&>(form);
+            c.edit(editor);
+            ASSERT_TRUE(editor.Editable());
+            if (c.asks) {
+                dialogs_.Answer(common::mrMyCancel);
+                c.close(editor);
+                EXPECT_EQ(editor.ModalResult(), vcl::mrNone) << "取消 keeps the voucher open";
+                EXPECT_EQ(asked(), 1);
+                std::string summary;
+                editor.THStringGridPz->GetCellByName(1, "Zy", summary);
+                EXPECT_THAT(summary, ::testing::HasSubstr("补齐贷方"));
+                dialogs_.Answer(common::mrAbolish);
+            }
+            c.close(editor);
+            EXPECT_NE(editor.ModalResult(), vcl::mrNone) << "the voucher is closed";
+        });
+        dialogs_.OnModal("FormFAMadePZ", [&](vcl::TCustomForm& form) {
+            auto& d = dynamic_cast<TFormFAMadePZ&>(form);
+            Compile(d, {c.record});
+            d.ButtonExit->Click();
+        });
+        bench->Speed_BDBPZ->Click();
+        EXPECT_EQ(asked(), c.asks ? 2 : 0);
+    }
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "3");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZNR where zy like '%补齐%'"), "0");
 }
 
 TEST_F(ChangeRecordsVoucher, RecordsMoveBetweenTheListsAndBack) {

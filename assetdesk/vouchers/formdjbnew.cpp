@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assetdesk/cards/cardlookups.h"
+#include "common/controls/gridlayout.h"
 #include "common/controls/menuitems.h"
 #include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -123,8 +124,11 @@ TFormDjbNew::TFormDjbNew(vcl::TComponent* owner, int mode) : vcl::TForm(owner), 
     items.Items(5).Text = "打印人:" + s.GOperator.Name;
     items.Items(6).DataType = common::ptCompany;
     items.Items(6).Text = "单位:" + s.GszUnitName;
-    savedAutoSaveGridFormat_ = s.GblAutoSaveGridFormat;
-    Session().GblAutoSaveGridFormat = false;
+    // The grids read no saved layout while the window lives: the grids of a page never shown
+    // leave a layout without columns when the window goes, which would hide every column of
+    // that page at its next showing.
+    savedAutoSaveGridFormat_ = common::GblAutoSaveGridFormat;
+    common::GblAutoSaveGridFormat = false;
     ApplyMode();
 
     OnShow = [this](vcl::TObject*) {
@@ -141,7 +145,7 @@ TFormDjbNew::TFormDjbNew(vcl::TComponent* owner, int mode) : vcl::TForm(owner), 
 }
 
 TFormDjbNew::~TFormDjbNew() {
-    Session().GblAutoSaveGridFormat = savedAutoSaveGridFormat_;
+    common::GblAutoSaveGridFormat = savedAutoSaveGridFormat_;
     for (common::TTHDBGrid* grid : {DBGridZjfpLb, DBGridZjfpBm, THDBGrid_BDBSHN, THDBGrid_BDBSHY,
                                     THDBGrid_BDBPZN, THDBGrid_BDBPZY})
         grid->SetDataSource(nullptr);

@@ -142,7 +142,7 @@ TFormPZ::TFormPZ(vcl::TComponent* owner, int mode, data::TClientDataSet& list)
     SetEditable(mode_ != ModeReadOnly);
     OnShow = [this](vcl::TObject*) { ShowEditor(); };
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) {
-        canClose = !modified_ || ConfirmSaveChanges();
+        canClose = !Changed() || ConfirmSaveChanges();
     };
     OnResize = [this](vcl::TObject*) { Layout(); };
 }
@@ -786,7 +786,7 @@ void TFormPZ::UpdateNavigation() {
 }
 
 void TFormPZ::Navigate(int how) {
-    if (modified_ && !ConfirmSaveChanges()) return;
+    if (Changed() && !ConfirmSaveChanges()) return;
     if (!list_.Active() || list_.IsEmpty()) return;
     const int recNo = list_.RecNo();
     const int count = list_.RecordCount();
@@ -820,7 +820,7 @@ void TFormPZ::FindVoucher() {
     std::string source = loadedSource_;
     if (!ShowFindVoucherDialog(list_, GLParams().CompanyCode, period, number, source)) return;
     // The list stands on the voucher found.
-    if (modified_ && !ConfirmSaveChanges()) return;
+    if (Changed() && !ConfirmSaveChanges()) return;
     LoadVoucher(GLParams().CompanyCode, period, number, source);
     UpdateNavigation();
 }

@@ -181,6 +181,9 @@ private:
     void GridSelectCell(int& col, int& row, bool& canSelect);
     void GridEdited();
     void FinishCell(int col, int row);
+    // Whether the voucher holds changes, a text still open in a cell's editor taken into its
+    // cell first: what was typed there counts as a change before anything leaves the voucher.
+    bool Changed();
     void GridSetEditText(int col, int row, const std::string& text);
     void GridKeyDown(vcl::WORD& key, vcl::TShiftState shift);
     void GridKeyPress(char& key);

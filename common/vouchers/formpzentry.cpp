@@ -51,7 +51,10 @@ bool TFormPZ::LineBlank(int row) const {
 
 void TFormPZ::GridSetEditText(int col, int row, const std::string& text) {
     if (loading_ || !Editable()) return;
-    if (!SpeedItemSave->Enabled() && !navigationKey_) EnableSave(true);
+    // A cell left with a navigation key changes the voucher only when its text was changed.
+    const vcl::TInplaceEdit* editor = THStringGridPz->InplaceEditor();
+    const bool typed = editor && text != editor->StartText();
+    if (!SpeedItemSave->Enabled() && (!navigationKey_ || typed)) EnableSave(true);
     const int dfje = THStringGridPz->ColumnIndexByName("Dfje");
     if (col > dfje || SpeedItemSave->Enabled()) modified_ = modified_ || SpeedItemSave->Enabled();
     if (Trimmed(text).empty()) return;
@@ -186,6 +189,19 @@ void TFormPZ::FinishCell(int col, int row) {
     } else if (name == "Zy") {
         modified_ = modified_ || SpeedItemSave->Enabled();
     }
+}
+
+bool TFormPZ::Changed() {
+    TTHStringGrid& g = *THStringGridPz;
+    vcl::TInplaceEdit* editor = g.InplaceEditor();
+    if (Editable() && g.EditorMode() && editor && editor->Visible() &&
+        editor->Text() != editor->StartText()) {
+        const int col = g.Col(), row = g.Row();
+        g.HideEditor();
+        FinishCell(col, row);
+        MarkChanged();
+    }
+    return modified_;
 }
 
 void TFormPZ::ClearLineAuxCells(int row) {

@@ -20,6 +20,7 @@
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
@@ -59,6 +60,24 @@ double ParseDate(const std::string& yyyymmdd) {
     base::TDateTime date = 0;
     base::TryEncodeDate(y, m, d, date);
     return date;
+}
+
+// The latest period holding a voucher of the client's source in the company (all of them in a
+// group set); empty when there is none or it cannot be read.
+std::string LatestVoucherPeriod() {
+    const TGLParams& gl = GLParams();
+    const std::string source = Trimmed(VoucherProfile().Source.substr(0, 2));
+    try {
+        data::TClientDataSet& rows = TDataModuleDataPubVexo::Instance().Query(
+            "select max(kjqj) kjqj from GL_PZML where pzly = " + base::QuotedStr(source) +
+            " and gsdm like " + base::QuotedStr(gl.GroupAccountSet ? "%" : gl.CompanyCode + "%"));
+        const std::string period = rows.IsEmpty() ? std::string() : Trimmed(FieldText(rows, "kjqj"));
+        rows.Close();
+        return period.size() == 6 ? period : std::string();
+    } catch (const base::Exception&) {
+        TDataModuleDataPubVexo::Instance().ClientDataSetPub.Close();
+        return {};
+    }
 }
 
 // The number range bound: the type, blanks to ten bytes, the sequence.
@@ -161,8 +180,10 @@ TFormPZNotePad::TFormPZNotePad(vcl::TComponent* owner, TVoucherBoxActions action
     THDBGridPZNotePad->SetDataSource(&source_);
     BuildCompanyTree();
 
-    // The current general-ledger period's first and last day.
-    const std::string period = GLParams().CurrentPeriod;
+    // The first and last day of the latest period with vouchers of the client, else of the
+    // general ledger's current period.
+    std::string period = LatestVoucherPeriod();
+    if (period.empty()) period = GLParams().CurrentPeriod;
     int number = 0;
     base::TryStrToInt(period.substr(4, 2), number);
     const std::string bounds = PeriodBounds(period.substr(0, 4), number);

@@ -20,9 +20,17 @@ struct TDefaultItem {
     int length, decimals;
     const char* jcx;
     const char* sdsx;
+    const char* gs = " ";
+    int jssx = 0;
 };
 
-// The items every category starts with.
+// The totals' formulas: the gross pay adds the pay, allowance and other items, the deductions
+// the leave deductions and the income tax.
+constexpr const char* GrossPay =
+    "[基本工资]+[岗位工资]+[工龄工资]+[福利费]+[副食补贴]+[交补]+[奖金]+[岗位津贴]+[洗理费]+[加班费]+[生活补助]";
+constexpr const char* Deductions = "[事假扣款]+[病假扣款]+[个人所得税]";
+
+// The items every category starts with; only the totals come with formulas, calculated last.
 const TDefaultItem DefaultItems[] = {
     {1, "部门代码", "bmdm", "C", 12, 0, "1", "0"},      {2, "部门名称", "bmmc", "C", 30, 0, "1", "0"},
     {3, "职员类型代码", "lxdm", "C", 12, 0, "1", "0"},  {4, "职员类型", "lxmc", "C", 30, 0, "1", "0"},
@@ -37,8 +45,10 @@ const TDefaultItem DefaultItems[] = {
     {21, "病假天数", "bjts", "N", 4, 1, "0", "0"},      {22, "病假扣款", "bjkk", "N", 12, 2, "0", "0"},
     {23, "岗位津贴", "gwjt", "N", 12, 2, "0", "0"},     {24, "洗理费", "xlf", "N", 12, 2, "0", "0"},
     {25, "加班费", "jbf", "N", 12, 2, "0", "0"},        {26, "生活补助", "shbz", "N", 12, 2, "0", "0"},
-    {27, "应发合计", "yfhj", "N", 12, 2, "0", "1"},     {28, "扣款合计", "kkhj", "N", 12, 2, "0", "0"},
-    {29, "实发合计", "sfhj", "N", 12, 2, "0", "0"},     {30, "存零", "bykl", "N", 12, 2, "1", "0"},
+    {27, "应发合计", "yfhj", "N", 12, 2, "0", "1", GrossPay, 1},
+    {28, "扣款合计", "kkhj", "N", 12, 2, "0", "0", Deductions, 2},
+    {29, "实发合计", "sfhj", "N", 12, 2, "0", "0", "[应发合计]-[扣款合计]", 3},
+    {30, "存零", "bykl", "N", 12, 2, "1", "0"},
     {31, "补零", "sycl", "N", 12, 2, "1", "0"},         {32, "个人所得税", "grsds", "N", 12, 2, "0", "0"},
     {33, "预算科目代码", "yskmdm", "C", 24, 0, "1", "0"}, {34, "预算科目名称", "yskmmc", "C", 50, 0, "1", "0"},
     {35, "身份证号码", "sfzh", "C", 18, 0, "1", "0"},   {36, "职务", "zw", "C", 24, 0, "1", "0"},
@@ -136,7 +146,7 @@ std::string CreateWageCategory(wages::IPayrollDatabase& db, const TNewCategory& 
                     name + ", " + std::to_string(i.gzdm) + ", " + QuotedStr(i.name) + ", " +
                     QuotedStr(i.field) + ", " + QuotedStr(i.type) + ", " + std::to_string(i.length) +
                     ", " + std::to_string(i.decimals) + ", '1', " + QuotedStr(i.jcx) + ", " +
-                    QuotedStr(i.sdsx) + ", ' ', 0, '0')");
+                    QuotedStr(i.sdsx) + ", " + QuotedStr(i.gs) + ", " + std::to_string(i.jssx) + ", '0')");
     s.push_back("insert into GZ_Month (gsdm, lbdm, jzdate, jzcs, jzbz, klbz, ykl, klsz, yhdf, ksbz, pzbz) "
                 "values (" + company + ", " + code + ", " + QuotedStr(c.businessDate) + ", " +
                 std::to_string(c.firstRun) + ", '0', '0', '0', 'J', '1', '0', '0')");

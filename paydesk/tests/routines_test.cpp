@@ -112,6 +112,11 @@ TEST_F(PayRoutines, AnOptionFlagIsTrueOnlyForTrueInAnyCase) {
 }
 
 TEST_F(PayRoutines, AWageItemIsReferencedByAFormulaAnAllocationOrADepartment) {
+    // The totals of the set's creation name the items they add; without them, none is named.
+    EXPECT_TRUE(IsWageItemReferenced("基本工资"));
+    EXPECT_TRUE(IsWageItemReferenced("病假扣款"));
+    EXPECT_FALSE(IsWageItemReferenced("病假天数"));
+    Sql("update GZ_Ysgzx set gs=' ' where lbdm='01'");
     EXPECT_FALSE(IsWageItemReferenced("基本工资"));
     Sql("update GZ_Ysgzx set gs='[基本工资]*0.1' where FieldName='jj' and lbdm='01'");
     EXPECT_TRUE(IsWageItemReferenced("基本工资"));

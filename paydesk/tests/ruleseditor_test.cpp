@@ -259,6 +259,33 @@ TEST_F(RulesEditor, RulesAreWrittenWithTheCalculationOrder) {
               "0");
 }
 
+// The totals of the set's creation are listed last, in their order, each with its formula; the
+// items they add come without one.
+TEST_F(RulesEditor, TheTotalsOfANewSetComeLastWithTheirFormulas) {
+    testsupport::Press(&app_->MainForm()->MenuItem("NGSDY"));
+    auto* form = dynamic_cast<TfrmRules*>(app_->MainForm()->FindMDIChild("工资项计算规则"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    const std::vector<std::string> items = form->ListBoxItems->Items().ToVector();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(items.end() - 3, items.end()),
+                ElementsAre("应发合计", "扣款合计", "实发合计"));
+    const std::pair<const char*, const char*> listed[] = {
+        {"应发合计", "[公式1][基本工资]+[岗位工资]+[工龄工资]+[福利费]+[副食补贴]+[交补]+[奖金]+"
+                     "[岗位津贴]+[洗理费]+[加班费]+[生活补助]"},
+        {"扣款合计", "[公式1][事假扣款]+[病假扣款]+[个人所得税]"},
+        {"实发合计", "[公式1][应发合计]-[扣款合计]"},
+        {"奖金", nullptr}};
+    for (const auto& [item, rule] : listed) {
+        form->ListBoxItems->SetItemIndex(form->ListBoxItems->Items().IndexOf(item));
+        form->ListBoxItems->Click();
+        if (rule)
+            EXPECT_THAT(form->ListBoxRules->Items().ToVector(), ElementsAre(rule)) << item;
+        else
+            EXPECT_EQ(form->ListBoxRules->Items().Count(), 0) << item;
+    }
+    form->Close();
+}
+
 // A formula naming an item the category lacks, or an item without its brackets, is refused
 // by OK with the item and the name, its item chosen and nothing written; corrected, it is saved.
 TEST_F(RulesEditor, AFormulaWithAnUnknownNameIsRefusedByOk) {

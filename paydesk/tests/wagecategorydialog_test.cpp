@@ -65,6 +65,20 @@ TEST_F(CategoryDialog, ANewCategoryComesWithItsDefaultsAndTheSwitchPage) {
     EXPECT_EQ(Scalar("select count(*) from GZ_Ysgzx where lbdm = '03'"), "37");
     EXPECT_EQ(Scalar("select jzcs from GZ_Month where lbdm = '03'"), "3");
     EXPECT_EQ(Scalar("select count(*) from GZ_Ftlx where lbdm = '03'"), "4");
+    // Its items are those the set's creation gave the first category, the totals' formulas
+    // and their order among them.
+    auto items = [this](const char* lbdm) {
+        return server_.Rows(std::string("select gzdm, rtrim(name), rtrim(FieldName), FieldType, "
+                                        "jcx, sdsx, rtrim(gs), jssx from GZ_Ysgzx where lbdm = '") +
+                            lbdm + "' order by gzdm");
+    };
+    EXPECT_EQ(items("03"), items("01"));
+    EXPECT_THAT(server_.Rows("select rtrim(name) + '|' + rtrim(gs) from GZ_Ysgzx where lbdm = "
+                             "'03' and jssx > 0 order by jssx"),
+                ElementsAre("应发合计|[基本工资]+[岗位工资]+[工龄工资]+[福利费]+[副食补贴]+[交补]+"
+                            "[奖金]+[岗位津贴]+[洗理费]+[加班费]+[生活补助]",
+                            "扣款合计|[事假扣款]+[病假扣款]+[个人所得税]",
+                            "实发合计|[应发合计]-[扣款合计]"));
 }
 
 TEST_F(CategoryDialog, DeletionIsRefusedWhileTheCategoryIsInUse) {

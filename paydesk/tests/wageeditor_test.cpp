@@ -43,6 +43,10 @@ insert into PubBmxx (gsdm, bmdm, bmmc, syzt) values (' ', '02', '生产部', '1'
 insert into PubBmxx (gsdm, bmdm, bmmc, syzt) values (' ', '0201', '一车间', '1')
 insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '干部', '1')
 update GZ_Month set ksbz = '0', klbz = '0' where lbdm = '01'
+)";
+
+// The gross pay of the tests below, the base pay and the bonus alone.
+constexpr const char* Formulas = R"(
 update GZ_Ysgzx set gs = '[基本工资]+[奖金]', jssx = 1 where lbdm = '01' and FieldName = 'yfhj'
 update GZ_Ysgzx set gs = '[应发合计]-[扣款合计]', jssx = 2 where lbdm = '01' and FieldName = 'sfhj'
 )";
@@ -63,7 +67,7 @@ const Employee Staff[] = {{"A1", "张三", "ZS", "01", "行政部", 1000},
 class WageEditor : public PayDeskFixture {
 protected:
     void SetUp() override {
-        std::string sql = Books;
+        std::string sql = std::string(Books) + formulas_;
         for (const Employee& e : Staff) {
             const std::string values = std::string("' ', '01', '普通工资类别', '") + e.bmdm +
                                        "', '" + e.bmmc + "', '1', '干部', '" + e.zydm + "', '" +
@@ -114,6 +118,7 @@ protected:
     void Go(const std::string& zydm) { ASSERT_TRUE(wages::LocateCode(Rows(), "zydm", zydm)) << zydm; }
 
     TFormGZBJ* form_ = nullptr;
+    std::string formulas_ = Formulas;
 };
 
 TEST_F(WageEditor, OpensOnTheRunWithinTheChoiceOnce) {
@@ -288,6 +293,34 @@ TEST_F(WageEditor, TheCalculationRunsTheFormulasAndStoresEveryRow) {
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_THAT(Texts()[1], HasSubstr("职员代码为： B2 的值"));
     EXPECT_EQ(Stored("yfhj", "B2"), "1310.00");
+}
+
+// The totals as the set's creation made them, no formula typed: 应发合计 adds the pay, allowance
+// and other items, 扣款合计 the leave deductions and 实发合计 is the one less the other.
+class WageEditorOnNewBooks : public WageEditor {
+protected:
+    WageEditorOnNewBooks() { formulas_.clear(); }
+};
+
+TEST_F(WageEditorOnNewBooks, TheTotalsAddUpTheItemsTheirKindsName) {
+    const std::pair<const char*, int> typed[] = {
+        {"gwgz", 300}, {"glgz", 50}, {"flf", 20},  {"fsbt", 10}, {"jb", 5},    {"jj", 200},
+        {"gwjt", 40},  {"xlf", 15},  {"jbf", 60},  {"shbz", 25}, {"sjts", 2},  {"sjkk", 100},
+        {"bjts", 1},   {"bjkk", 30}};
+    form_->SpeedItem("SpeedItemModify").Click();
+    for (const auto& [column, value] : typed) {
+        Go("A1");
+        Type(column, std::to_string(value));
+    }
+    form_->SpeedItem("SpeedItemSave").Click();
+    form_->SpeedItem("SpeedItemCalc").Click();
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    const int gross = 1000 + 300 + 50 + 20 + 10 + 5 + 200 + 40 + 15 + 60 + 25;
+    EXPECT_EQ(Stored("yfhj", "A1"), std::to_string(gross) + ".00");
+    EXPECT_EQ(Stored("kkhj", "A1"), "130.00");
+    EXPECT_EQ(Stored("sfhj", "A1"), std::to_string(gross - 130) + ".00");
+    // The others hold their base pay alone.
+    EXPECT_EQ(Stored("sfhj", "B2"), "1300.00");
 }
 
 // With "工资编辑中项目为零时显示" a zero amount is drawn as 0.00 instead of an empty cell.

@@ -353,8 +353,16 @@ TEST_F(WageItems, StandardAndProtectedItems) {
     EXPECT_EQ(form_->Mode(), TFormJLGZXM::mdAddCustom);
     form_->BitBtnCancel->Click();
 
-    // Deleted, 奖金 comes back from the list with its own column.
+    // The gross pay of the set's creation adds 奖金, so it stays; once no formula names it, it
+    // is deleted and comes back from the list with its own column.
     Show("奖金");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);
+    form_->SpeedItem("SpeedItemDelete").Click();
+    EXPECT_THAT(Texts(),
+                ElementsAre("您确定要删除工资项目：奖金吗？", "数据项：奖金已使用，您不能删除。"));
+    EXPECT_EQ(Item("奖金"), "18|jj|N|12|2|10");
+    server_.Sql("update GZ_Ysgzx set gs = ' ' where lbdm = '01' and FieldName = 'yfhj'");
     dialogs_.Answer(vcl::mrYes);
     form_->SpeedItem("SpeedItemDelete").Click();
     EXPECT_EQ(Item("奖金"), "");

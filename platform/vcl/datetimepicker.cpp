@@ -66,13 +66,30 @@ void TDateTimePicker::Apply(double value) {
 void TDateTimePicker::DoEnter() {
     entered_ = value_;
     dayTyped_.clear();
+    digitSection_ = QDateTimeEdit::NoSection;
     TWinControl::DoEnter();
 }
 
 void TDateTimePicker::KeyPress(char& key) {
     auto* edit = static_cast<QDateTimeEdit*>(Widget());
-    if (kind_ != dtkDate || key < '0' || key > '9' ||
-        edit->currentSection() != QDateTimeEdit::DaySection) {
+    const bool digit = key >= '0' && key <= '9';
+    const int section = edit->currentSection();
+    if (digit) {
+        // The first digit typed into a part of the date replaces what the part held, as in a
+        // date field that selects the part it enters: a full year takes no digit inserted.
+        if (section != digitSection_) edit->setSelectedSection(edit->currentSection());
+        digitSection_ = section;
+    } else {
+        // A part filled up is left for the next by itself: the separator typed after it
+        // moves no further.
+        const bool advanced = digitSection_ != QDateTimeEdit::NoSection && section != digitSection_;
+        digitSection_ = QDateTimeEdit::NoSection;
+        if (advanced && (key == '-' || key == '/' || key == '.' || key == ' ')) {
+            key = 0;
+            return;
+        }
+    }
+    if (kind_ != dtkDate || !digit || edit->currentSection() != QDateTimeEdit::DaySection) {
         dayTyped_.clear();
         TWinControl::KeyPress(key);
         return;

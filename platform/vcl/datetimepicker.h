@@ -59,6 +59,7 @@ private:
     double value_;
     double entered_;
     std::string dayTyped_;  // the digits typed in the day, the last two
+    int digitSection_ = 0;  // the part of the date the last digit went into, 0 for none
     double minDate_ = 0, maxDate_ = 0;
     TDateTimeKind kind_ = dtkDate;
     TDTDateFormat dateFormat_ = dfShort;

@@ -245,7 +245,7 @@ void TCustomMaskEdit::ValidateEdit() {
         bool empty = c == U' ' || c == static_cast<unsigned char>(info_.Blank);
         if ((Required(p) && empty) || (!p.Literal && !empty && !MaskCharFits(p, c))) {
             static_cast<QLineEdit*>(Widget())->setCursorPosition(static_cast<int>(i));
-            throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
+            throw EDBEditError("输入的内容不完整或不合格式，请改正，或按Esc键放弃修改。");
         }
     }
 }

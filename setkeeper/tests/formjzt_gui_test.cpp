@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/base/datetime.h"
+#include "platform/vcl/firstfield.h"
 #include "setkeeper/loginvalues.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/vcl/scripteddialogs.h"
@@ -112,6 +114,41 @@ TEST_F(LedgerWizardTest, BasicSetHasNoCompanyScheme) {
 }
 
 // The number is digits only: typed letters are dropped, a pasted text with one is refused.
+// Each page of the new set's wizard opens with the focus in its first field, going on with
+// 下一步 and back with 上一步; a page without a field on its button.
+TEST_F(LedgerWizardTest, EachPageOpensWithItsFirstFieldFocused) {
+    TFormJZT wizard{nullptr, TNewSetValues{}, ""};
+    wizard.Show();
+    auto first = [&wizard](int step) { return vcl::FirstField(*wizard.Notebook->Page(step)); };
+    std::vector<int> focused;
+    auto check = [&](int step) {
+        EXPECT_EQ(wizard.Notebook->PageIndex(), step);
+        if (vcl::TWinControl* field = first(step)) {
+            EXPECT_EQ(wizard.ActiveControl(), field) << "step " << step << ": " << field->Name();
+            focused.push_back(step);
+        } else {
+            EXPECT_EQ(wizard.ActiveControl(), step < 7 ? wizard.BitBtnNext : wizard.BitBtnFinish)
+                << "step " << step << " has no field: its button";
+        }
+    };
+    check(0);
+    wizard.BitBtnNext->Click();
+    check(1);
+    wizard.EditNumber->SetText("0100");
+    wizard.EditName->SetText("新账套");
+    wizard.EditUnitCode->SetText("01");
+    wizard.EditUnitName->SetText("单位");
+    wizard.EditSupervisor->SetText("王主管");
+    for (int step = 2; step <= 7; ++step) {
+        wizard.BitBtnNext->Click();
+        check(step);
+    }
+    wizard.BitBtnBack->Click();
+    check(6);
+    EXPECT_GE(focused.size(), 6u);
+    wizard.Close();
+}
+
 TEST(LedgerWizardNumber, TakesDigitsOnly) {
     testsupport::TempAccountSet set;
     LoginValues() = {".", "sa", testsupport::TempAccountSet::SaPassword, "7.00", true};

@@ -7,12 +7,14 @@
 
 #include "platform/base/datetime.h"
 #include "platform/sqlserver/server.h"
+#include "platform/vcl/firstfield.h"
 #include "platform/vcl/forms.h"
 #include "setkeeper/formfa_jzt.h"
 #include "setkeeper/formfa_jzt_3.h"
 #include "setkeeper/formgz_jzt.h"
 #include "setkeeper/formmain.h"
 #include "setkeeper/loginvalues.h"
+#include "setkeeper/modulewizardform.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
@@ -208,6 +210,37 @@ TEST_F(ModuleWizardTest, PayrollWizardCreatesTheModuleAndMarksTheSet) {
     EXPECT_EQ(Scalar("select lbmc from GZ_Gzlb where lbdm = '01'"), "普通工资类别");
     EXPECT_NE(Scalar("select ljxt from TavoSys..TavoGL where zth = '0001'").find("GZ"),
               std::string::npos);
+}
+
+// Each page of a module's wizard opens with the focus in its first field: the codes page
+// when the wizard shows, the last page once 下一步 leads there (完成 where it has none).
+TEST_F(ModuleWizardTest, EachPageOfAWizardOpensWithItsFirstFieldFocused) {
+    const struct {
+        const char* form;
+        vcl::TMenuItem* TFormMain::*item;
+    } wizards[] = {{"FormGZ_JZt", &TFormMain::NNewGZ}, {"FormFA_JZt", &TFormMain::NNewGDZC}};
+    for (const auto& w : wizards) {
+        SCOPED_TRACE(w.form);
+        std::vector<std::string> focused;
+        dialogs_.OnModal(w.form, [&](vcl::TCustomForm& form) {
+            auto& wizard = dynamic_cast<TModuleWizardForm&>(form);
+            for (int step : {0, 1}) {
+                if (step == 1) wizard.BitBtnNext->Click();
+                vcl::TWinControl* page = wizard.Notebook->Page(step);
+                vcl::TWinControl* first = vcl::FirstField(*page);
+                if (!first) {
+                    // A page without a field puts it on its button.
+                    EXPECT_EQ(form.ActiveControl(), wizard.BitBtnFinish);
+                    continue;
+                }
+                EXPECT_EQ(form.ActiveControl(), first) << first->Name();
+                focused.push_back(first->Name());
+            }
+            wizard.SetModalResult(vcl::mrCancel);
+        });
+        (main_.get()->*w.item)->Click();
+        EXPECT_FALSE(focused.empty());
+    }
 }
 
 TEST_F(ModuleWizardTest, PayrollWizardEditionAndSchemeLimit) {

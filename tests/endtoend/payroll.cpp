@@ -101,8 +101,14 @@ std::vector<std::string> BothCycles::FixedAssetBooks() {
             Scalar("zw0001", "select count(*) from PubBmxx")};
 }
 
+// The gross pay a new set's category comes with: the pay, allowance and other items.
+constexpr const char* PresetGrossPay =
+    "[基本工资]+[岗位工资]+[工龄工资]+[福利费]+[副食补贴]+[交补]+[奖金]+[岗位津贴]+[洗理费]+"
+    "[加班费]+[生活补助]";
+
 // The clerk's first payroll session: employee types, a bank, the tax brackets of today's
-// rates, tax withheld in the parameters, a custom wage item and the formulas.
+// rates, tax withheld in the parameters, a custom wage item, its formula and the gross pay
+// made to add it.
 void BothCycles::KeepPayrollCodes() {
     const auto assets = FixedAssetBooks();
     std::string steps =
@@ -163,26 +169,28 @@ void BothCycles::KeepPayrollCodes() {
              "  click SpeedItemModify\n  click RadioButtonJCYes\n  click BitBtnOk\n"
              "  grab " + Shot("wage-items") + "\n"
              "  click SpeedItemExit\n"
-             // The formulas; the merit pay is moved up before the gross pay that adds it.
+             // The formulas. The totals come with theirs, listed last; the merit pay is
+             // listed before them and the gross pay is edited to add it.
              "idle\n"
              "  menu 功能/基础资料/工资项公式设置\n"
-             "window frmRules\n"
-             "  select ListBoxItems 绩效工资\n";
-    for (int i = 0; i < 11; ++i) steps += "  click ButtonItemUp\n";
+             "window frmRules\n";
     std::string rules;
     for (const auto& [item, formula] :
-         std::vector<std::pair<std::string, std::string>>{
-             {"事假扣款", "[基本工资]/20*[事假天数]"},
-             {"绩效工资", "[基本工资]*0.2"},
-             {"应发合计", "[基本工资]+[岗位工资]+[奖金]+[绩效工资]"},
-             {"扣款合计", "[事假扣款]+[个人所得税]"},
-             {"实发合计", "[应发合计]-[扣款合计]"}}) {
+         std::vector<std::pair<std::string, std::string>>{{"事假扣款", "[基本工资]/20*[事假天数]"},
+                                                          {"绩效工资", "[基本工资]*0.2"}}) {
         steps += "  select ListBoxItems " + item + "\n  click ButtonAdd\n";
         rules += "form FormAddRule\n"
                  "  click RadioEqual\n"
                  "  set MemoResult " + formula + "\n"
                  "  click ButtonOK\n";
     }
+    steps += "  select ListBoxItems 应发合计\n"
+             "  select ListBoxRules [公式1]" + std::string(PresetGrossPay) + "\n"
+             "  click ButtonEdit\n";
+    rules += "form FormAddRule\n"
+             "  click RadioEqual\n"
+             "  set MemoResult [基本工资]+[岗位工资]+[奖金]+[绩效工资]\n"
+             "  click ButtonOK\n";
     steps += "  grab " + Shot("formulas") + "\n  click ButtonOK\n";
     const auto desk = PayDesk(steps + rules, true);
     ASSERT_EQ(desk.status, 0) << desk.err;
@@ -202,7 +210,7 @@ void BothCycles::KeepPayrollCodes() {
                 ::testing::ElementsAre("事假扣款\t[基本工资]/20*[事假天数]",
                                        "绩效工资\t[基本工资]*0.2",
                                        "应发合计\t[基本工资]+[岗位工资]+[奖金]+[绩效工资]",
-                                       "扣款合计\t[事假扣款]+[个人所得税]",
+                                       "扣款合计\t[事假扣款]+[病假扣款]+[个人所得税]",
                                        "实发合计\t[应发合计]-[扣款合计]"));
     EXPECT_THAT(Rows("zw0001", "select rtrim(name), rtrim(FieldName), jcx from GZ_Ysgzx "
                                "where gzdm in (12, 13, 50) order by gzdm"),

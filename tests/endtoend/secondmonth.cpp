@@ -176,6 +176,7 @@ void BothCycles::AuditTheChanges() {
 
 std::string ChangeVoucherSteps() {
     return "idle\n  menu 功能/卡片/卡片变动登记簿\nwindow FormDJBNew\n"
+           "  select PageControl_BDBdata 已审核_其它变动\n"
            "  grab " + Shot("month2-change-register") + "\n"
            "  select PageControl_BDBdata 已审核_待制凭证\n"
            "  click Speed_BDBPZ\n"

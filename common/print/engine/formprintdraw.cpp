@@ -37,6 +37,18 @@ std::unique_ptr<vcl::TBitmap> MakerMark() {
     return mark;
 }
 
+// A figure as a cell prints it: digits with their sign, separators and percent sign.
+bool IsFigure(const std::string& text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != ',' && c != '.' && c != '-' && c != '+' && c != '%' && c != ' ')
+            return false;
+    }
+    return digit;
+}
+
 }  // namespace
 
 int TFormPrint::RowHeight() const {
@@ -390,6 +402,12 @@ void TFormPrint::DrawPage(int v, int columnPage, int rowPage) {
                                lastRowPage);
             ApplyFont(item.Font);
             const int offset = printer_->ScreenToDeviceX(WordOffsetX);
+            // A figure wider than its column prints smaller, whole, rather than cut.
+            const int room = cell.Right - cell.Left - 2 * offset;
+            if (room > 0 && IsFigure(text))
+                for (int size = item.Font.Size(); size > 4 && printer_->TextWidth(text) > room;
+                     --size)
+                    printer_->Font().SetSize(size - 1);
             int tx = cell.Left + offset;
             if (item.Alignment == paRight)
                 tx = cell.Right - offset - printer_->TextWidth(text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/print/tests/printfixture.h"
 
 namespace common {
@@ -58,6 +60,29 @@ TEST_F(Pagination, RowsAndColumnPagesOfARun) {
         for (const std::string& t : c.FirstPageHas) EXPECT_TRUE(HasText(first, t)) << t;
         for (const std::string& t : c.FirstPageLacks) EXPECT_FALSE(HasText(first, t)) << t;
     }
+}
+
+// A figure wider than its column prints whole in a smaller font, its first digit inside the
+// cell; figures that fit keep the column's font.
+TEST_F(Pagination, AFigureTooWideForItsColumnPrintsWhole) {
+    Fill(2, {80, 40});
+    table.Rows[0][1] = "222222222";
+    table.Rows[1][1] = "7";
+    engine->SetGridSource(&table);
+    engine->Preview();
+    ASSERT_EQ(StoredPages(), 1);
+    const TWPagePicture page = Page(1);
+    auto drawn = [&](const std::string& text) -> const TPageCall* {
+        for (const TPageCall& c : page.Calls())
+            if (c.Kind == TPageCall::pcTextRect && c.Text.find(text) == 0) return &c;
+        return nullptr;
+    };
+    const TPageCall* wide = drawn("222222222");
+    const TPageCall* narrow = drawn("7");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_GE(wide->Args[4], wide->Args[0]) << "the first digit starts inside the cell";
+    EXPECT_LT(std::abs(wide->FontHeight), std::abs(narrow->FontHeight));
 }
 
 TEST_F(Pagination, EveryPageRepeatsTheHeaderAndCarriesItsNumber) {

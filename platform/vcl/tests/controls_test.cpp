@@ -505,8 +505,7 @@ TEST_F(ControlsTest, MaskEditRefusesToLoseTheFocusWithAnIncompleteText) {
     EXPECT_THROW(other->SetFocus(), EDBEditError)
         << "called from code, the error goes to the caller";
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0].Text,
-              "Invalid input value.  Use escape key to abandon changes.");
+    EXPECT_EQ(dialogs.Messages()[0].Text, "输入的内容不完整或不合格式，请改正，或按Esc键放弃修改。");
     date->SimulateTyping("0315");
     EXPECT_EQ(date->Text(), "2001-03-15");
     date->SimulateKeyDown(VK_TAB);

@@ -361,6 +361,40 @@ TEST(KeyHabits, ADatePickerRefusesADayThatDoesNotExist) {
     }
 }
 
+// Digits typed into a part of the date replace what it held, the year as the month and the
+// day, with or without the separators, whatever the picker's form and its earliest date.
+TEST(KeyHabits, ADatePickerTakesTheDigitsTypedIntoEachPart) {
+    struct Case {
+        const char* typed;
+        const char* minDate;  // null: none
+        bool longFormat;
+        const char* date;  // the picker's date after the typing, from 2024-01-15
+    };
+    const Case cases[] = {
+        {"2019-05-06", nullptr, false, "20190506"},
+        {"20190506", nullptr, false, "20190506"},
+        {"1999", nullptr, false, "19990115"},
+        {"2019-05-06", "20010101", false, "20190506"},
+        {"2019", "20010101", true, "20190115"},
+        {"2024-11", nullptr, false, "20241115"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::ScriptedDialogs dialogs;
+        TForm form(nullptr);
+        auto* picker = new TDateTimePicker(&form);
+        picker->SetParent(&form);
+        if (c.longFormat) picker->SetDateFormat(dfLong);
+        picker->SetDate(base::YmdToDate("20240115"));
+        if (c.minDate) picker->SetMinDate(base::YmdToDate(c.minDate));
+        form.Show();
+        picker->SetFocus();
+        picker->SimulateTyping(c.typed);
+        EXPECT_EQ(picker->Date(), base::YmdToDate(c.date));
+        EXPECT_TRUE(dialogs.Messages().empty());
+    }
+}
+
 // The real box, as the user sees it when no responder answers: the message MessageBox
 // builds from its flags, shown, and a key sent to it.
 struct BoxCase {

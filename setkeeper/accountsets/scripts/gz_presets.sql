@@ -7,6 +7,9 @@ DELETE GL_Qxkz WHERE Kzlx = 'L'
 -- Payroll vouchers come from the source GZ.
 IF NOT EXISTS (SELECT * FROM PubPzly WHERE pzlydm = 'GZ') UPDATE PubPzly SET pzlydm = 'GZ' WHERE pzlydm = 'PR'
 
+-- The totals come with their formulas, calculated last: the gross pay adds the pay, allowance
+-- and other items, the deductions add the leave deductions and the income tax, and the net pay
+-- is the one less the other. Every other item starts without a formula.
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 1, '部门代码', 'bmdm', 'C', 12, 0, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 2, '部门名称', 'bmmc', 'C', 30, 0, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 3, '职员类型代码', 'lxdm', 'C', 12, 0, '1', '1', '0', ' ')
@@ -33,9 +36,9 @@ INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldL
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 24, '洗理费', 'xlf', 'N', 12, 2, '1', '0', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 25, '加班费', 'jbf', 'N', 12, 2, '1', '0', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 26, '生活补助', 'shbz', 'N', 12, 2, '1', '0', '0', ' ')
-INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 27, '应发合计', 'yfhj', 'N', 12, 2, '1', '0', '1', ' ')
-INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 28, '扣款合计', 'kkhj', 'N', 12, 2, '1', '0', '0', ' ')
-INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 29, '实发合计', 'sfhj', 'N', 12, 2, '1', '0', '0', ' ')
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs, jssx) VALUES (' ', '01', '普通工资类别', 27, '应发合计', 'yfhj', 'N', 12, 2, '1', '0', '1', '[基本工资]+[岗位工资]+[工龄工资]+[福利费]+[副食补贴]+[交补]+[奖金]+[岗位津贴]+[洗理费]+[加班费]+[生活补助]', 1)
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs, jssx) VALUES (' ', '01', '普通工资类别', 28, '扣款合计', 'kkhj', 'N', 12, 2, '1', '0', '0', '[事假扣款]+[病假扣款]+[个人所得税]', 2)
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs, jssx) VALUES (' ', '01', '普通工资类别', 29, '实发合计', 'sfhj', 'N', 12, 2, '1', '0', '0', '[应发合计]-[扣款合计]', 3)
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 30, '存零', 'bykl', 'N', 12, 2, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 31, '补零', 'sycl', 'N', 12, 2, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 32, '个人所得税', 'grsds', 'N', 12, 2, '1', '0', '0', ' ')
