@@ -2,6 +2,7 @@
 
 // What the client's benches share: the clock and the start of the program as the administrator.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -19,13 +20,17 @@ inline double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The program started on the bench's server with the administrator logged in, every message
-// box answered OK (and printed with `printMessages`); nullptr, with "the login failed"
+// box answered OK (and printed with `printMessages`) but the server certificate's trust
+// question, answered yes; nullptr, with "the login failed"
 // printed, when the login did not get through. `dialogs` answers for the program's life.
 inline std::unique_ptr<TAssetDeskApp> StartAsAdmin(testsupport::ScriptedDialogs& dialogs,
                                                    bool printMessages) {
     dialogs.AnswerWith([printMessages](const vcl::TDialogMessage& m) {
-        if (printMessages) std::printf("message: %s\n", m.Text.c_str());
-        return vcl::mrOk;
+        // The first connection to a server on the certificate link asks whether to trust its
+        // fingerprint: yes, as the user of a server of their own answers.
+        const bool trust = m.Kind == vcl::mtConfirmation && m.Text.find("指纹") != std::string::npos;
+        if (printMessages && !trust) std::printf("message: %s\n", m.Text.c_str());
+        return trust ? vcl::mrYes : vcl::mrOk;
     });
     testing::ScriptLogin(dialogs, testing::Admin);
     auto app = std::make_unique<TAssetDeskApp>();
@@ -36,11 +41,11 @@ inline std::unique_ptr<TAssetDeskApp> StartAsAdmin(testsupport::ScriptedDialogs&
     return app;
 }
 
-// The reports' benches' books: 100,000 audited cards of January 2001 in 200 departments
+// The reports' benches' books: 100,000 audited cards (or `cards`) of January 2001 in 200 departments
 // (1000 to 1199) and 4 categories (01 to 04), each with its addition record and the
 // depreciation of February and March, a tenth with a value change in February.
-inline void FillBenchCards(testing::AssetDeskServer& server) {
-    constexpr int Cards = 100000, Departments = 200;
+inline void FillBenchCards(testing::AssetDeskServer& server, int cards = 100000) {
+    constexpr int Departments = 200;
     std::string batch =
         "delete from FA_KP delete from FA_ZJFP delete from FA_BDD delete from PUBBMXX "
         "where gsdm=' '\ndelete FA_Gdlb\ndelete FA_Syzk\n"
@@ -54,9 +59,9 @@ inline void FillBenchCards(testing::AssetDeskServer& server) {
         batch += "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '0" +
                  std::to_string(l) + "', '类别', 2, '1')\n";
     server.Sql(batch);
-    for (int first = 0; first < Cards; first += 5000) {
+    for (int first = 0; first < cards; first += 5000) {
         batch.clear();
-        for (int c = first; c < first + 5000; ++c) {
+        for (int c = first; c < std::min(first + 5000, cards); ++c) {
             const std::string gddm = "C" + std::to_string(c);
             const std::string bmdm = std::to_string(1000 + c % Departments);
             const std::string lbdm = "0" + std::to_string(1 + c % 4);
@@ -67,7 +72,7 @@ inline void FillBenchCards(testing::AssetDeskServer& server) {
                      "11000, 10, 20, 20, '', '20010101', '20010101', '0', '1', '0', '" + bmdm +
                      "', '部门', '" + bmdm + "', '部门', '11', '在用', '直接购入', '')\n"
                      "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, "
-                     "bzpz, ysh) values (' ', " + std::to_string(Cards + c + 1) + ", '" + gddm +
+                     "bzpz, ysh) values (' ', " + std::to_string(cards + c + 1) + ", '" + gddm +
                      "', '1', '0', '12000', '直接购入', '20010101', 'x', '0', '1')\n"
                      "insert into FA_ZJFP (gsdm, gddm, kjnd, zj02, zj03) values (' ', '" + gddm +
                      "', '2001', 96, 96)\n";

@@ -1,9 +1,10 @@
 #pragma once
 
 // The card lists and the change statistics in the structure reports' bench: each report's load
-// from its command to the filled grid, and its rows alone, over the bench's 100,000 cards, with
+// from its command to the filled grid, and its rows alone, over the bench's cards, with
 // a hundredth of them written off, every card's audited copy and the departments' accounts.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -42,13 +43,14 @@ namespace assetdesk::bench {
 using TPaired = std::function<bool(const char*, const std::function<std::string()>&,
                                    const std::function<std::string()>&)>;
 
-// The data these reports need beyond the bench's cards.
-inline void FillStatisticsData(testing::AssetDeskServer& server) {
+// The data these reports need beyond the bench's `cards` cards: a hundredth of them written off.
+inline void FillStatisticsData(testing::AssetDeskServer& server, int cards = 100000) {
+    const std::string writtenOff = std::to_string(std::max(1, cards / 100));
     server.Sql(
-        "update FA_KP set yzx='1', zxrq='20010315' where kpbh<=1000\n"
+        "update FA_KP set yzx='1', zxrq='20010315' where kpbh<=" + writtenOff + "\n"
         "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
-        "select ' ', 300000+kpbh, gddm, '2', '12000', '0', '出售', '20010315', 'x', '0', '1' "
-        "from FA_KP where kpbh<=1000\n"
+        "select ' ', " + std::to_string(3 * cards) + "+kpbh, gddm, '2', '12000', '0', '出售', "
+        "'20010315', 'x', '0', '1' from FA_KP where kpbh<=" + writtenOff + "\n"
         "insert into FA_KpBak (gsdm, kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, yz, ljzj, jcz, "
         "zjff, lrrq, lrr, ksrq, ysh, bzpz, yzx) select gsdm, kpbh, gddm, gdmc, lbdm, lbmc, bmdm, "
         "bmmc, yz, ljzj, jcz, zjff, lrrq, lrr, ksrq, '1', '0', '0' from FA_KP\n"

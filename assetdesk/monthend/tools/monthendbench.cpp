@@ -25,13 +25,17 @@
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tools/benchcards.h"
 #include "assetdesk/monthend/tools/benchchannels.h"
-#include "assetdesk/monthend/tools/benchfloor.h"
+#include "platform/multitier/tools/benchfloor.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
 #include "platform/multitier/tlscontext.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 
 using namespace assetdesk;
+using multitier::MeasureLinkFloor;
+using multitier::PeakMegabytes;
+using multitier::PrintMedian;
+using multitier::TLinkFloor;
 
 namespace {
 

@@ -1,32 +1,148 @@
-// Times, over the payroll server module on a fresh account set, the opening of a pay run of
-// 10,000 employees in the editor's data set and the calculation of its 60 items (formulas,
-// tax, second pass, rounding, every step applied), and the formulas alone on plain rows.
+// Times the wage calculation of one pay run through the application server, a child program
+// on a free loopback port reached over TLS with the server's default settings, as the payroll
+// client reaches it: the opening of the run in the editor's data set, and the calculation of
+// its 60 items (formulas, tax, second pass, rounding, every step applied), three rounds each,
+// and the formulas alone on plain rows. The sizes are the arguments (10,000 and 100,000
+// employees unless given; 1,000,000 is the large company's row). Beside each median its floor:
+// the requests as the machine's own TLS ping-pong, the bytes of the statements and packets at
+// the machine's TLS stream rate, and the client's own time outside the requests. Prints the
+// peak memory of the client and of the server apart. A record, not a test.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include <stdlib.h>
+#include <sys/types.h>
+
+#include "acctserver/listenersetup.h"
+#include "acctserver/rmgzserver5.h"
+#include "acctserver/serversettings.h"
 #include "paydesk/wages/payruncalculation.h"
 #include "paydesk/wages/wagecalculation.h"
 #include "paydesk/wages/wagedataset.h"
 #include "paydesk/wages/wagedatareader.h"
+#include "platform/multitier/socket.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/tlscontext.h"
+#include "platform/multitier/tools/benchfloor.h"
+#include "testsupport/childprocess.h"
 #include "wagefixture.h"
 
 namespace paydesk::wages {
 namespace {
 
-constexpr int EmployeeCount = 10000;
 constexpr int AddedItems = 40;
+constexpr int Rounds = 3;
+std::vector<int> Sizes = {10000, 100000};
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+std::size_t VariantBytes(const data::Variant& value) {
+    return value.IsNull() ? 0 : value.AsString().size();
+}
+
+// The module's interface as the client calls it, counting the requests, the bytes of the
+// statements and packets each way, and the time spent waiting for the answers.
+class TCountingAppServer : public data::IAppServer {
+public:
+    explicit TCountingAppServer(data::IAppServer& server) : server_(server) {}
+
+    void Clear() { Requests = 0, Bytes = 0, Waited = 0; }
+
+    long Requests = 0;
+    double Bytes = 0, Waited = 0;
+
+    // One request, its wait added to Waited when it returns or raises.
+    template <class Call>
+    auto Counted(Call call) {
+        ++Requests;
+        const auto start = Clock::now();
+        struct Note {
+            double& waited;
+            Clock::time_point start;
+            ~Note() { waited += Seconds(start); }
+        } note{Waited, start};
+        return call();
+    }
+
+    std::vector<data::TUpdateError> AS_ApplyUpdates(const std::string& provider,
+                                                    const data::DataPacket& delta, int maxErrors,
+                                                    int& errorCount,
+                                                    data::Variant& ownerData) override {
+        Bytes += static_cast<double>(data::EncodedPacketSize(delta));
+        return Counted([&] {
+            return server_.AS_ApplyUpdates(provider, delta, maxErrors, errorCount, ownerData);
+        });
+    }
+    data::DataPacket AS_GetRecords(const std::string& provider, int count, int& recordsOut,
+                                   int options, const std::string& commandText,
+                                   data::TParams& params, data::Variant& ownerData) override {
+        Bytes += static_cast<double>(commandText.size());
+        data::DataPacket rows = Counted([&] {
+            return server_.AS_GetRecords(provider, count, recordsOut, options, commandText,
+                                         params, ownerData);
+        });
+        Bytes += static_cast<double>(data::EncodedPacketSize(rows));
+        return rows;
+    }
+    data::Variant AS_DataRequest(const std::string& provider, const data::Variant& input) override {
+        Bytes += static_cast<double>(VariantBytes(input));
+        data::Variant answer = Counted([&] { return server_.AS_DataRequest(provider, input); });
+        Bytes += static_cast<double>(VariantBytes(answer));
+        return answer;
+    }
+    std::vector<std::string> AS_GetProviderNames() override {
+        return Counted([&] { return server_.AS_GetProviderNames(); });
+    }
+    data::TParams AS_GetParams(const std::string& provider, data::Variant& ownerData) override {
+        return Counted([&] { return server_.AS_GetParams(provider, ownerData); });
+    }
+    data::DataPacket AS_RowRequest(const std::string& provider, const data::DataPacket& row,
+                                   int requestType, data::Variant& ownerData) override {
+        Bytes += static_cast<double>(data::EncodedPacketSize(row));
+        return Counted([&] { return server_.AS_RowRequest(provider, row, requestType, ownerData); });
+    }
+    void AS_Execute(const std::string& provider, const std::string& commandText,
+                    data::TParams& params, data::Variant& ownerData) override {
+        Bytes += static_cast<double>(commandText.size());
+        Counted([&] {
+            server_.AS_Execute(provider, commandText, params, ownerData);
+            return 0;
+        });
+    }
+
+private:
+    data::IAppServer& server_;
+};
+
+class TCountingServer : public data::TCustomRemoteServer {
+public:
+    explicit TCountingServer(data::TCustomRemoteServer& server) : counting_(server.GetAppServer()) {}
+    data::IAppServer& GetAppServer() override { return counting_; }
+    TCountingAppServer& Counting() { return counting_; }
+
+private:
+    TCountingAppServer counting_;
+};
+
+// The most memory the process has held from here on: the peak is set back to what it holds.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class WagesBench : public testing::WageSetTest {
 protected:
-    void Prepare() {
+    void PrepareItems() {
         std::string sql;
         // Twenty preset items and forty added ones: 60 items with formulas.
         const char* preset[] = {"gwgz", "glgz", "flf",  "fsbt", "jb",   "sjkk", "bjkk",
@@ -56,8 +172,13 @@ protected:
                    "]+1', " + std::to_string(k <= AddedItems ? 15 + k : 0) + ")\n";
         }
         Ok(sql);
-        sql.clear();
-        for (int i = 1; i <= EmployeeCount; ++i) {
+    }
+
+    // The category's employees and their rows of the first run, `count` of them.
+    void FillEmployees(int count) {
+        Ok("DELETE FROM GZ_Zyxx\nDELETE FROM GZ_Gz");
+        std::string sql;
+        for (int i = 1; i <= count; ++i) {
             std::string zydm = std::to_string(100000 + i);
             sql += "INSERT INTO GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, gl) "
                    "VALUES ('', '01', '普通', '01', '一部', '01', '工人', '" + zydm + "', '职员', 'Z', " +
@@ -71,51 +192,142 @@ protected:
                 sql.clear();
             }
         }
+        if (!sql.empty()) Ok(sql);
+    }
+
+    // The server program on a free loopback port with its default settings, serving the set.
+    std::unique_ptr<testsupport::ChildProcess> StartServer(std::uint16_t& port) {
+        setenv("TAVO_SQL_DATA", modules_.DataFolder().c_str(), 1);
+        // The program makes its window's application even without a window: off screen where
+        // the machine has no display.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        port = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
+        acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
+        acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
+        acctserver::WriteServerSetting(acctserver::SettingPassword,
+                                       testsupport::TempAccountSet::SaPassword);
+        acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port));
+        auto server = std::make_unique<testsupport::ChildProcess>(
+            std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"},
+            modules_.DataFolder().parent_path());
+        EXPECT_TRUE(server->WaitForError("listening on 127.0.0.1:" + std::to_string(port),
+                                         std::chrono::seconds(30)))
+            << server->Err();
+        return server;
     }
 };
 
-TEST_F(WagesBench, TenThousandEmployees) {
-    Prepare();
-    Connect();
-    auto start = std::chrono::steady_clock::now();
-    auto rows = OpenRun("01", 1);
-    double open = Seconds(start);
+// The most memory a process has held (VmHWM of its status), in MB.
+double PeakOf(pid_t pid) { return multitier::PeakMegabytes("/proc/" + std::to_string(pid) + "/status"); }
 
-    TPayRunSettings settings;
-    settings.session = {" ", "01", "2001", 1, "20010115", "2001", 36900};
-    settings.runsToTax = {1};
-    TServerWageLookups lookups(*db_, settings.session);
+TEST_F(WagesBench, PayRunThroughTheServer) {
+    PrepareItems();
+    for (const int employees : Sizes) {
+        auto start = Clock::now();
+        FillEmployees(employees);
+        std::printf("%d employees made in %.1f s\n", employees, Seconds(start));
+        std::uint16_t port = 0;
+        auto server = StartServer(port);
+        multitier::TSocketConnection remote;
+        remote.SetAddress("127.0.0.1");
+        remote.SetPort(port);
+        remote.SetServerName(acctserver::RMGZServer5ProgId);
+        const auto clientTls = multitier::TTlsContext::Client();
+        remote.SetTls(clientTls);
+        remote.OnConfirmCertificate = [](const std::string&, const std::string&) { return true; };
+        auto& module = remote.AppServer();
+        ASSERT_TRUE(
+            module.CallMethod("NewLogin", {"", testsupport::TempAccountSet::Database, "", ""})
+                .AsBoolean());
+        ASSERT_TRUE(module.CallMethod("CheckOperator", {"系统管理员",
+                                                        testsupport::TempAccountSet::AdminPassword})
+                        .AsBoolean());
+        const auto serverTls =
+            multitier::TTlsContext::Server(acctserver::ServerCertificateFile());
+        TCountingServer counted(remote);
+        TCountingAppServer& counting = counted.Counting();
+        TProviderPayrollDatabase db(counted);
 
-    TWageCalcInput input;
-    input.session = settings.session;
-    input.items = LoadWageItems(*db_, " ", "01");
-    input.visibleItems = input.items;
-    input.employees = LoadEmployeeRecords(*db_, " ", "01");
-    TWageRows plain = ReadWageRows(*rows);
-    start = std::chrono::steady_clock::now();
-    std::vector<std::string> errors = CalculateWages(plain, input, lookups);
-    double formulas = Seconds(start);
+        TPayRunSettings settings;
+        settings.session = {" ", "01", "2001", 1, "20010115", "2001", 36900};
+        settings.runsToTax = {1};
+        TServerWageLookups lookups(db, settings.session);
+        TWageCalcInput input;
+        input.session = settings.session;
+        input.items = LoadWageItems(db, " ", "01");
+        input.visibleItems = input.items;
+        input.employees = LoadEmployeeRecords(db, " ", "01");
+        ResetPeak();
 
-    start = std::chrono::steady_clock::now();
-    TPayRunOutcome outcome = TPayRunCalculation(*db_, lookups, settings).Calculate(*rows);
-    double run = Seconds(start);
-    // The parts of storing: the values into the data set, the data set's changes to the server.
-    for (std::size_t row = 0; row < plain.Count(); ++row)
-        plain.SetValue(row, "jj", data::Variant(1.0 * (row % 77)));
-    start = std::chrono::steady_clock::now();
-    WriteWageRows(plain, *rows);
-    double write = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    std::string applyError = ApplyWageChanges(*rows);
-    double apply = Seconds(start);
-    std::cout << "rows " << rows->RecordCount() << ", items " << CalculationOrder(input.items).size()
-              << "\nopening the editor's rows: " << open << " s (goal 0.5 s)"
-              << "\nformulas alone, one pass: " << formulas << " s"
-              << "\nwhole calculation with tax, second pass and rounding: " << run
-              << " s (goal 2 s)\n  of which storing: into the data set " << write
-              << " s, applying to the server " << apply << " s" << applyError << "\nerrors " << errors.size() << " / " << outcome.errors.size()
-              << (outcome.applyError.empty() ? "" : ", apply error " + outcome.applyError) << "\n";
+        std::vector<double> opens, openFloors, runs, runFloors;
+        long requests = 0;
+        double bytes = 0, formulas = 0;
+        std::size_t errors = 0;
+        std::string applyError;
+        bool whole = true;
+        for (int round = 0; round < Rounds; ++round) {
+            // A later round calculates new bonuses, so that it changes every row as the
+            // first one does.
+            if (round > 0) db.Execute("UPDATE GZ_Gz SET jj = jj + 1 WHERE lbdm = '01'");
+            counting.Clear();
+            start = Clock::now();
+            data::TClientDataSet rows;
+            rows.SetRemoteServer(&counted);
+            rows.SetProviderName("DataSetProviderGZBJ");
+            rows.SetCommandText("select * from GZ_GZ where gsdm = '' and lbdm = '01' and "
+                                "ffnd = '2001' and ffcs = 1 order by gsdm, bmdm, zydm, ffcs");
+            rows.Open();
+            const double open = Seconds(start);
+            whole = whole && rows.RecordCount() == employees;
+            const multitier::TLinkFloor link = multitier::MeasureLinkFloor(serverTls, clientTls);
+            opens.push_back(open);
+            openFloors.push_back(link.Seconds(counting.Requests, counting.Bytes) +
+                                 (open - counting.Waited));
+            if (round == 0) {
+                TWageRows plain = ReadWageRows(rows);
+                start = Clock::now();
+                errors = CalculateWages(plain, input, lookups).size();
+                formulas = Seconds(start);
+            }
+            counting.Clear();
+            start = Clock::now();
+            TPayRunOutcome outcome = TPayRunCalculation(db, lookups, settings).Calculate(rows);
+            const double run = Seconds(start);
+            applyError = outcome.applyError;
+            requests = counting.Requests;
+            bytes = counting.Bytes;
+            runs.push_back(run);
+            runFloors.push_back(link.Seconds(requests, bytes) + (run - counting.Waited));
+            std::printf("round %d: opened in %.2f s, calculated in %.2f s\n", round + 1, open, run);
+        }
+        std::printf("the pay run of %d employees, %zu items, %d rounds (median, lowest to highest):\n",
+                    employees, CalculationOrder(input.items).size(), Rounds);
+        multitier::PrintMedian("opening the editor's rows over TLS", opens, "s",
+                               " (goal: 10,000 under 0.5 s)");
+        multitier::PrintMedian("floor: the client's own work and the link", openFloors, "s");
+        multitier::PrintMedian("the calculation, every step applied", runs, "s",
+                               " (goal: 10,000 under 2 s)");
+        multitier::PrintMedian("floor: the client's own work and the link", runFloors, "s");
+        std::printf("  (the calculation's %ld requests, %.1f MB of statements and packets)\n",
+                    requests, bytes / 1e6);
+        std::printf("  the formulas alone, one pass: %.2f s; %zu error lines%s%s\n", formulas,
+                    errors, applyError.empty() ? "" : ", apply error ", applyError.c_str());
+        std::printf("peak memory: the client %.0f MB, the server %.0f MB\n",
+                    multitier::PeakMegabytes(), PeakOf(server->Pid()));
+        std::fflush(stdout);
+        EXPECT_TRUE(whole) << "the run did not open whole";
+        EXPECT_TRUE(applyError.empty()) << applyError;
+        remote.Close();
+        server->Terminate();
+    }
 }
 
 }  // namespace
 }  // namespace paydesk::wages
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) paydesk::wages::Sizes.clear();
+    for (int i = 1; i < argc; ++i) paydesk::wages::Sizes.push_back(std::max(1, std::atoi(argv[i])));
+    return RUN_ALL_TESTS();
+}

@@ -1,4 +1,4 @@
-#include "assetdesk/monthend/tools/benchfloor.h"
+#include "platform/multitier/tools/benchfloor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 
 #include "platform/multitier/tools/pingpong.h"
 
-namespace assetdesk {
+namespace multitier {
 
 namespace {
 
@@ -20,12 +20,12 @@ double Seconds(Clock::time_point since) {
 
 }  // namespace
 
-TLinkFloor MeasureLinkFloor(const std::shared_ptr<const multitier::TTlsContext>& server,
-                            const std::shared_ptr<const multitier::TTlsContext>& client) {
+TLinkFloor MeasureLinkFloor(const std::shared_ptr<const TTlsContext>& server,
+                            const std::shared_ptr<const TTlsContext>& client) {
     TLinkFloor floor;
     constexpr int Trips = 2000, LongTrips = 20;
     constexpr std::size_t Long = 1 << 20;
-    multitier::TPingPong small(128, 256, server, client), large(128, Long, server, client);
+    TPingPong small(128, 256, server, client), large(128, Long, server, client);
     for (int block = 0; block < 3; ++block) {
         auto start = Clock::now();
         for (int i = 0; i < Trips; ++i) small.Once();
@@ -43,11 +43,11 @@ void PrintMedian(const char* what, std::vector<double> values, const char* unit,
                 values.front(), values.back(), goal);
 }
 
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
+double PeakMegabytes(const std::string& status) {
+    std::ifstream file(status);
+    for (std::string line; std::getline(file, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
     return 0;
 }
 
-}  // namespace assetdesk
+}  // namespace multitier

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/multitier/tlscontext.h"
 
-namespace assetdesk {
+namespace multitier {
 
 // The seconds of one round trip of the machine's own TLS ping-pong of small records, and of one
 // byte of a long answer: the best of a few blocks. A request of the benchmarks costs at least
@@ -15,14 +16,15 @@ struct TLinkFloor {
     double Seconds(long requests, double bytes) const { return requests * RoundTrip + bytes * Byte; }
 };
 
-TLinkFloor MeasureLinkFloor(const std::shared_ptr<const multitier::TTlsContext>& server,
-                            const std::shared_ptr<const multitier::TTlsContext>& client);
+TLinkFloor MeasureLinkFloor(const std::shared_ptr<const TTlsContext>& server,
+                            const std::shared_ptr<const TTlsContext>& client);
 
 // A figure's median with its lowest and highest, on one line.
 void PrintMedian(const char* what, std::vector<double> values, const char* unit,
                  const char* goal = "");
 
-// The most memory the benchmark's process has held (VmHWM), in MB.
-double PeakMegabytes();
+// The most memory a process has held (VmHWM of its status file: the benchmark's own unless
+// another is named), in MB.
+double PeakMegabytes(const std::string& status = "/proc/self/status");
 
-}  // namespace assetdesk
+}  // namespace multitier
