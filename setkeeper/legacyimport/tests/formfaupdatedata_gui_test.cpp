@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/paths.h"
-#include "platform/bde/session.h"
-#include "setkeeper/legacyentry.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
 #include "setkeeper/legacyimport/tests/targettable.h"
-#include "setkeeper/loginvalues.h"
-#include "testsupport/accountset/tempassetpayrollset.h"
+#include "setkeeper/legacyimport/tests/upgradewindowtest.h"
 #include "testsupport/vcl/pictures.h"
 #include "testsupport/vcl/press.h"
-#include "testsupport/vcl/scripteddialogs.h"
 
 namespace setkeeper::legacyimport {
 namespace {
@@ -20,37 +15,12 @@ constexpr const char* ExistingQuestion =
     "服务器数据库内已存在数据!\r你可能是在重复升级.\r\r是否清空目标数据库?";
 
 // The upgrade command of the main window on a fixed-asset folder, into the set chosen.
-class FormFAUpdateDataTest : public testsupport::TempAssetPayrollSetTest {
+class FormFAUpdateDataTest : public UpgradeWindowTest {
 protected:
-    FormFAUpdateDataTest() {
-        bde::TSession::SetLocalDataFolder(modules_.DataFolder().string());
-        WriteLegacyTables(base::paths::DrivesFolder() + "d/OLD", FixedAssetFolder());
-        Ok("update GL_Ztcs set bmbmfa = '2-2'");
-        chosen_ = CurrentSet();
-        saved_ = LoginValues();
-        CurrentSet().database = testsupport::TempAccountSet::Database;
-        LoginValues().server = ".";
-        LoginValues().user = "sa";
-        LoginValues().password = testsupport::TempAccountSet::SaPassword;
-    }
-    ~FormFAUpdateDataTest() override {
-        CurrentSet() = chosen_;
-        LoginValues() = saved_;
-    }
-    // The command on the folder: the window is opened and `steps` drive it.
+    FormFAUpdateDataTest() : UpgradeWindowTest(FixedAssetFolder()) { Ok("update GL_Ztcs set bmbmfa = '2-2'"); }
     void Upgrade(const std::string& folder, std::function<void(TFormFAUpdateData&)> steps) {
-        bool shown = false;
-        dialogs_.OnModal("FormFAUpdateData", [&](vcl::TCustomForm& form) {
-            shown = true;
-            steps(static_cast<TFormFAUpdateData&>(form));
-        });
-        EXPECT_TRUE(TLegacyEntry::Upgrade(TLegacyEntry::Version31, TLegacyEntry::FixedAssets, folder));
-        EXPECT_TRUE(shown);
+        UpgradeThrough<TFormFAUpdateData>("FormFAUpdateData", TLegacyEntry::FixedAssets, folder, std::move(steps));
     }
-
-    TCurrentSet chosen_;
-    TLoginValues saved_;
-    testsupport::ScriptedDialogs dialogs_;
 };
 
 TEST_F(FormFAUpdateDataTest, StartImportsTheFolderAndShowsItsLogAndProgress) {

@@ -2,46 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/paths.h"
-#include "platform/bde/session.h"
-#include "setkeeper/legacyentry.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
-#include "setkeeper/loginvalues.h"
-#include "testsupport/accountset/tempassetpayrollset.h"
+#include "setkeeper/legacyimport/tests/upgradewindowtest.h"
 #include "testsupport/vcl/pictures.h"
 #include "testsupport/vcl/press.h"
-#include "testsupport/vcl/scripteddialogs.h"
 
 namespace setkeeper::legacyimport {
 namespace {
 
 // The upgrade command of the main window on a payroll folder, into the set chosen.
-class FormUpdateDataGZTest : public testsupport::TempAssetPayrollSetTest {
+class FormUpdateDataGZTest : public UpgradeWindowTest {
 protected:
-    FormUpdateDataGZTest() {
-        bde::TSession::SetLocalDataFolder(modules_.DataFolder().string());
-        WriteLegacyTables(base::paths::DrivesFolder() + "d/OLD", PayrollFolder());
+    FormUpdateDataGZTest() : UpgradeWindowTest(PayrollFolder()) {
         Ok("update GL_Ztcs set bmbmfa = '2-2', hsdwmc = '测试单位'");
-        chosen_ = CurrentSet();
-        saved_ = LoginValues();
-        CurrentSet().database = testsupport::TempAccountSet::Database;
-        LoginValues().server = ".";
-        LoginValues().user = "sa";
-        LoginValues().password = testsupport::TempAccountSet::SaPassword;
         dialogs_.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrYes; });
     }
-    ~FormUpdateDataGZTest() override {
-        CurrentSet() = chosen_;
-        LoginValues() = saved_;
-    }
     void Upgrade(std::function<void(TFormUpdateData_GZ&)> steps) {
-        bool shown = false;
-        dialogs_.OnModal("FormUpdateData_GZ", [&](vcl::TCustomForm& form) {
-            shown = true;
-            steps(static_cast<TFormUpdateData_GZ&>(form));
-        });
-        EXPECT_TRUE(TLegacyEntry::Upgrade(TLegacyEntry::Version31, TLegacyEntry::Payroll, "D:\\OLD\\GZ001"));
-        EXPECT_TRUE(shown);
+        UpgradeThrough<TFormUpdateData_GZ>("FormUpdateData_GZ", TLegacyEntry::Payroll, "D:\\OLD\\GZ001",
+                                           std::move(steps));
     }
     // The grid row of an item.
     static int RowOf(TFormUpdateData_GZ& form, const std::string& item) {
@@ -50,10 +28,6 @@ protected:
         ADD_FAILURE() << item;
         return 1;
     }
-
-    TCurrentSet chosen_;
-    TLoginValues saved_;
-    testsupport::ScriptedDialogs dialogs_;
 };
 
 TEST_F(FormUpdateDataGZTest, TheCorrespondenceIsShownAndItsChoicesImported) {
