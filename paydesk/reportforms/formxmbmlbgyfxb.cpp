@@ -77,7 +77,9 @@ void TFormXmBmLbgyfxb::BuildReport() {
 
 void TFormXmBmLbgyfxb::PreparePrint() {
     SetPageSumFooters();
-    FormPrintZB->ExclusionRecord = ShownRows() > 0 ? 1 : 0;
+    // Unfiltered, the total row closes the rows and stays off the pages; a filter prints every
+    // row it keeps.
+    PrintShownRows(!Filtered());
 }
 
 void OpenEmployeeItemStatistics(const TFormXmBmLbgyfxbTj& conditions) {
