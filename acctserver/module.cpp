@@ -459,11 +459,12 @@ void TAcctServerModule::RegisterGetDataInfo() {
     RegisterMethod(
         "getdatainfo",
         [this](std::vector<data::Variant>& args) {
-            const TServerSettings settings = ServerSettings();
+            // The server's name only: the clients' own connections take their login from the
+            // client's settings, so no login or password leaves the server.
             args.resize(std::max<std::size_t>(args.size(), 3));
-            args[0] = data::Variant(settings.ConfiguredServerName);
-            args[1] = data::Variant(LoggedIn() ? settings.DirectUserName : std::string());
-            args[2] = data::Variant(LoggedIn() ? settings.DirectPassword : std::string());
+            args[0] = data::Variant(ServerSettings().ConfiguredServerName);
+            args[1] = data::Variant(std::string());
+            args[2] = data::Variant(std::string());
             return data::Variant(true);
         },
         true);
@@ -473,14 +474,8 @@ void TAcctServerModule::RegisterGetServerName() {
     RegisterMethod(
         "GetServerName",
         [this](std::vector<data::Variant>&) {
-            const std::string server = ServerNameForClients();
-            const TServerSettings settings = ServerSettings();
-            std::string text = server + "/" + loginDatabaseName_ + "/";
-            if (LoggedIn())
-                text += settings.DirectUserName + "/" + settings.DirectPassword;
-            else
-                text += "/";
-            return data::Variant(text);
+            // The login and password fields stay empty, as in getdatainfo.
+            return data::Variant(ServerNameForClients() + "/" + loginDatabaseName_ + "//");
         },
         true);
 }

@@ -112,10 +112,10 @@ protected:
     // port) makes this connection the listener of a station (false when another holds it),
     // SendMailNotice(mail number) tells the receiver's station of a mail the operator sent.
     void RegisterLoginMethods();
-    // getdatainfo(server, login, password): the database server and the direct-connection
-    // login, which stays empty until an operator has logged in.
+    // getdatainfo(server, login, password): the database server; the login and password are
+    // answered empty.
     void RegisterGetDataInfo();
-    // GetServerName: server, database, login and password joined by "/".
+    // GetServerName: server, database, login and password joined by "/", the last two empty.
     void RegisterGetServerName();
     // ExecSql(texts...): the statements run on the query of the module's Pub provider.
     void RegisterExecSql(TServerQuery& pubQuery);

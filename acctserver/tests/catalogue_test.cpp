@@ -658,7 +658,7 @@ TEST_F(CatalogueTest, EveryProviderOfThePayrollModuleAnswersAndTakesCommandText)
 
     std::vector<data::Variant> noArgs;
     EXPECT_THAT(server.CallMethod("GetServerName", noArgs).AsString(),
-                ::testing::EndsWith("/zw0001/reporter/report-secret"));
+                ::testing::EndsWith("/zw0001//"));
 }
 
 TEST_F(CatalogueTest, TheStaffMasterIsWrittenByItsOwnStatementsWhichKeepTheKey) {

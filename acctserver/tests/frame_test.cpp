@@ -320,15 +320,15 @@ TEST_F(ModuleFrameTest, BeforeLoginTheAccountSetsAndOperatorNamesAreAnswered) {
         ElementsAre("2"));
 }
 
-TEST_F(ModuleFrameTest, CredentialMethodsHandOutTheDirectLoginOnlyToAnOperator) {
+TEST_F(ModuleFrameTest, CredentialMethodsHandOutTheServerAndDatabaseButNoLogin) {
     TFAQuery assets;
     std::vector<data::Variant> args(3);
     ASSERT_TRUE(assets.NewLogin("zw0001"));
     ASSERT_TRUE(assets.CheckOperator(Zhang.Name, Zhang.Password));
     EXPECT_TRUE(assets.CallMethod("getdatainfo", args).AsBoolean());
     EXPECT_EQ(args[0].AsString(), ".");
-    EXPECT_EQ(args[1].AsString(), DirectUser);
-    EXPECT_EQ(args[2].AsString(), DirectPassword);
+    EXPECT_EQ(args[1].AsString(), "");
+    EXPECT_EQ(args[2].AsString(), "");
 
     TRMGZServer5 payroll;
     std::vector<data::Variant> none;
@@ -341,8 +341,7 @@ TEST_F(ModuleFrameTest, CredentialMethodsHandOutTheDirectLoginOnlyToAnOperator) 
 
     ASSERT_TRUE(payroll.NewLogin("zw0002"));
     ASSERT_TRUE(payroll.CheckOperator(Wang.Name, Wang.Password));
-    EXPECT_EQ(payroll.CallMethod("GetServerName", none).AsString(),
-              host + "/zw0002/" + DirectUser + "/" + DirectPassword);
+    EXPECT_EQ(payroll.CallMethod("GetServerName", none).AsString(), host + "/zw0002//");
 }
 
 TEST_F(ModuleFrameTest, PayrollProvidersTakeTheirSqlAsCommandText) {

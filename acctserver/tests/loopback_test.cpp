@@ -97,6 +97,29 @@ TEST_F(LoopbackTest, RefusalsAreLoggedWithoutThePassword) {
     EXPECT_TRUE(operatorLine);
 }
 
+// The server and database a logged-in operator is told of carry no login and no password:
+// neither the server's own nor its direct-connection login crosses the wire.
+TEST_F(LoopbackTest, TheServerAndDatabaseAnswersCarryNoLoginOrPassword) {
+    auto payroll = Connect(RMGZServer5ProgId);
+    auto& gz = payroll->AppServer();
+    ASSERT_TRUE(gz.CallMethod("NewLogin", {"", "zw0002", "", ""}).AsBoolean());
+    ASSERT_TRUE(gz.CallMethod("CheckOperator", {Wang.Name, Wang.Password}).AsBoolean());
+    const std::string name = gz.CallMethod("GetServerName").AsString();
+    EXPECT_EQ(name, ServerSettings().ConfiguredServerName + "/zw0002//");
+    for (const char* secret : {SaPassword, DirectUser, DirectPassword})
+        EXPECT_THAT(name, ::testing::Not(HasSubstr(secret)));
+
+    auto assets = Connect(FAQueryProgId);
+    auto& fa = assets->AppServer();
+    ASSERT_TRUE(fa.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+    ASSERT_TRUE(fa.CallMethod("CheckOperator", {Zhang.Name, Zhang.Password}).AsBoolean());
+    std::vector<Variant> info(3);
+    ASSERT_TRUE(fa.CallMethod("getdatainfo", info).AsBoolean());
+    EXPECT_EQ(info[0].AsString(), ServerSettings().ConfiguredServerName);
+    EXPECT_EQ(info[1].AsString(), "");
+    EXPECT_EQ(info[2].AsString(), "");
+}
+
 TEST_F(LoopbackTest, GuessingLocksTheNameAndLoggedNamesAreCut) {
     TLoginGuardSettings settings;
     settings.FirstDelay = std::chrono::milliseconds(10);

@@ -481,6 +481,8 @@ void TFormLogin::FillSession() {
         s.GszGridLayoutFile = common::AccountSetGridLayoutFile(s.GszDbName);
         common::GszGridLayoutFile = s.GszGridLayoutFile;
     }
+    // The set's option of saving the grids' layouts, which the grids read.
+    common::GblAutoSaveGridFormat = s.GblAutoSaveGridFormat;
 
     // The recent operators, the newest first; the form storage keeps them when the dialog
     // closes.

@@ -38,13 +38,16 @@
 #include "common/pickers/formgsxxcz.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "assetdesk/tests/printedpages.h"
+#include "common/controls/gridlayout.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/base/formatting.h"
+#include "platform/base/inifile.h"
 #include "platform/base/paths.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
@@ -191,6 +194,44 @@ TEST_F(ReportWindows, UsageStatisticsFromItsMenuItem) {
     EXPECT_EQ(report->SpinEditmonth->Text(), "02");
     EXPECT_THAT(Column(grid, "Colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
     report->Close();
+}
+
+// The set's option "自动保存筛选格式" reaches the grids at each login: a report's grid keeps its
+// layout in the set's layout file when its window closes only while the option is on, whatever
+// the login before had left.
+TEST_F(ReportWindows, AReportsGridKeepsItsLayoutOnlyWhileTheSetsOptionIsOn) {
+    struct TRestore {
+        bool was = common::GblAutoSaveGridFormat;
+        ~TRestore() { common::GblAutoSaveGridFormat = was; }
+    } restore;
+    TMainForm* main = nullptr;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        WriteSysIniString("OPTIONS", "zw0001.GblAutoSaveGridFormat", on ? "True" : "False");
+        common::GblAutoSaveGridFormat = !on;
+        if (!main) {
+            main = &Login();
+        } else {
+            ScriptLogin(Admin);
+            main->MenuItem("NReLogin").Click();
+            vcl::Application->ProcessMessages();
+        }
+        ASSERT_EQ(Session().GblAutoSaveGridFormat, on);
+        Grant("(固资)使用情况统计表_查询");
+        dialogs_.OnModal("FormGdzcSyqkTjbTj", [](vcl::TCustomForm& form) {
+            dynamic_cast<TFormGdzcSyqkTjbTj&>(form).BitBtnOk->Click();
+        });
+        main->MenuItem("NSyqk").Click();
+        auto* report = Window<TFormGdzcSyqkTjb>(*main, "FormGdzcSyqkTjb");
+        ASSERT_NE(report, nullptr);
+        const std::string section = report->Name() + "_" + report->StringGrid->Name();
+        const std::string file = Session().GszGridLayoutFile;
+        std::filesystem::remove(file);
+        report->Close();
+        vcl::Application->ProcessMessages();
+        EXPECT_EQ(Window<TFormGdzcSyqkTjb>(*main, "FormGdzcSyqkTjb"), nullptr);
+        EXPECT_EQ(base::IniDocument::Load(file).HasSection(section), on) << section;
+    }
 }
 
 TEST_F(ReportWindows, OpenersCheckTheRightThenTheDates) {
@@ -1081,6 +1122,18 @@ TEST_F(ReportWindows, ForecastOfFortyCardsOpensItsReport) {
         EXPECT_THAT(page, Contains(std::string(text))) << text;
     // The books are only read.
     EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='F10'"), "1000.00");
+
+    // While the report is open the grids keep no layouts, and the set's own option stays as it
+    // was: the program closed meanwhile stores it unchanged.
+    struct TRestore {
+        bool was = common::GblAutoSaveGridFormat;
+        ~TRestore() { common::GblAutoSaveGridFormat = was; }
+    } restore;
+    EXPECT_TRUE(Session().GblAutoSaveGridFormat);
+    EXPECT_FALSE(common::GblAutoSaveGridFormat);
+    main.Close();
+    vcl::Application->ProcessMessages();
+    EXPECT_EQ(ReadSysIniString("OPTIONS", "zw0001.GblAutoSaveGridFormat", ""), "True");
 }
 
 }  // namespace

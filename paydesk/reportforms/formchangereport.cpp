@@ -108,13 +108,13 @@ void TFormChangeReport::BuildReport() {
 void TFormChangeReport::PreparePrint() {
     if (!EndsWithTotal()) {
         FormPrintZB->PrintSum = false;
-        FormPrintZB->ExclusionRecord = 0;
+        PrintShownRows(false);
         return;
     }
     SetPageSumFooters();
     // Unfiltered, the total row closes the rows and stays off the pages; a filter prints every
     // row it keeps.
-    FormPrintZB->ExclusionRecord = !Filtered() && IsTotalRow(ShownRows()) ? 1 : 0;
+    PrintShownRows(!Filtered() && IsTotalRow(ShownRows()));
 }
 
 }  // namespace paydesk

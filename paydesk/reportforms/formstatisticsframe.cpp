@@ -395,6 +395,11 @@ void TFormStatisticsFrame::SetPageSumFooters() {
     FormPrintZB->SumRowCountBottom = 1;
 }
 
+void TFormStatisticsFrame::PrintShownRows(bool withoutLast) {
+    const int printed = std::max(0, shownRows_ - (withoutLast ? 1 : 0));
+    FormPrintZB->ExclusionRecord = std::max(0, THStringGridFxb->RowCount() - 1 - printed);
+}
+
 void TFormStatisticsFrame::ShowSingleRun() {
     SpinEditEndCs->SetVisible(false);
     vcl::RequireTyped<vcl::TLabel>(*this, "Labeldao").SetVisible(false);

@@ -106,6 +106,9 @@ protected:
     // Page sums on the print: "页小计" under the first column, the page's row count under the
     // second, the sum of every amount column under it.
     void SetPageSumFooters();
+    // The print holds the rows shown, the last of them left out when `withoutLast`, and none
+    // of the empty rows the grid keeps below them.
+    void PrintShownRows(bool withoutLast);
     // The condition bar with one run of the year: the end of the span hidden.
     void ShowSingleRun();
     // Rebuilds the columns and shows the rows (one text per column, amounts as numbers).

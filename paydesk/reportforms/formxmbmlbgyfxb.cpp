@@ -11,6 +11,7 @@ namespace paydesk {
 namespace {
 
 constexpr const char* WindowCaption = "职员项目工资统计表";
+constexpr const char* TotalCode = "合计";
 
 }  // namespace
 
@@ -24,6 +25,12 @@ TFormXmBmLbgyfxb::TFormXmBmLbgyfxb(vcl::TComponent* owner)
     mwComboTreeCode->Edit()->OnKeyPress = [](vcl::TObject*, char& key) { DigitsOnly(key); };
     AddSpeedItem("SpeedItemLB", "类别", [this] { SpeedItemLBClick(); });
     PrintConditionBar({nullptr, FindComponent("LabelXMMC"), ComboBoxXMmc, LabelCode, mwComboTreeCode});
+    // The total row, printed when a filter keeps it, adds nothing to the page sums.
+    FormPrintZB->BeforeSUM = [this](vcl::TObject*, bool& sum, int, int row, const std::string&) {
+        std::string code;
+        THStringGridFxb->GetCellByName(row, "zydm", code);
+        if (base::Trim(code) == TotalCode) sum = false;
+    };
     DoCreate();
 }
 
@@ -77,7 +84,9 @@ void TFormXmBmLbgyfxb::BuildReport() {
 
 void TFormXmBmLbgyfxb::PreparePrint() {
     SetPageSumFooters();
-    FormPrintZB->ExclusionRecord = ShownRows() > 0 ? 1 : 0;
+    // Unfiltered, the total row closes the rows and stays off the pages; a filter prints every
+    // row it keeps.
+    PrintShownRows(!Filtered());
 }
 
 void OpenEmployeeItemStatistics(const TFormXmBmLbgyfxbTj& conditions) {

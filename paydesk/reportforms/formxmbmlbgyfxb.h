@@ -28,8 +28,9 @@ public:
 protected:
     bool CheckConditions() override;
     void BuildReport() override;
-    // Page sums: "页小计" under the code, the page's row count under the name, the sum of every
-    // amount column; the total row is left out of the pages.
+    // Page sums: "页小计" under the code, the page's count of employees under the name, the sum
+    // of every amount column over the employees; unfiltered, the total row is left out of the
+    // pages, while a filter prints every row it keeps.
     void PreparePrint() override;
 
 private:

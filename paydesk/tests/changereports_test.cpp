@@ -201,6 +201,15 @@ TEST_F(ChangeReportWindows, TheWageChangeSetsEachEmployeesItemAgainstTheRunBefor
     EXPECT_EQ(std::count(texts.begin(), texts.end(), Number(total + PayOf(1, 4)->jbgz)), 0);
     form->SpeedItem("SpeedItemUndo").Click();
     EXPECT_EQ(form->ShownRows(), 5);
+    // A filter keeping Z02 alone prints its row and none of the grid's empty rows below it.
+    AnswerFilter("职员姓名", "乙", "乙");
+    form->SpeedItem("SpeedItemFilter").Click();
+    ASSERT_EQ(form->ShownRows(), 1);
+    const std::vector<std::string> one = PreviewTexts(*form);
+    const auto pageSum = std::find(one.begin(), one.end(), "页小计");
+    ASSERT_LT(pageSum + 1, one.end());
+    EXPECT_EQ(pageSum[1], "1");  // the page's row count
+    form->SpeedItem("SpeedItemUndo").Click();
     // Unfiltered, the total row stays off the page.
     EXPECT_THAT(PreviewTexts(*form), ::testing::Not(::testing::Contains("合计")));
 }

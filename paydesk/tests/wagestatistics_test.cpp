@@ -604,5 +604,50 @@ TEST_F(WageStatisticsWindows, TheStatisticsPrintTheirSignaturesAndTheirCondition
     EXPECT_THAT(PreviewTexts(items), ::testing::Contains(::testing::StartsWith("打印日期:")));
 }
 
+// The employee item statistics filtered: the print holds every row the filter keeps, the total
+// row only when the filter keeps it, and the page sums add the employees' rows alone.
+TEST_F(WageStatisticsWindows, TheFilteredEmployeeItemStatisticsPrintEveryRowTheyShow) {
+    TMainForm& main = Login(Admin);
+    const std::string total = "合计";
+    for (const char* typed : {"Z0", "Z04", "合"}) {
+        SCOPED_TRACE(typed);
+        dialogs_.OnModal("FormXmBmLbgyfxbTj", [](vcl::TCustomForm& f) {
+            auto& d = dynamic_cast<TFormXmBmLbgyfxbTj&>(f);
+            d.ComboBoxXMmc->SetText("基本工资");
+            d.SpinEditStartCs->SetText("1");
+            d.BitBtnOk->Click();
+        });
+        main.MenuItem("NXMFX").Click();
+        auto* form = dynamic_cast<TFormXmBmLbgyfxb*>(main.FindMDIChild("职员项目工资统计表"));
+        ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+        // The rows the filter keeps, from the rows written; the page sums the employees' totals.
+        std::vector<std::string> kept;
+        double sum = 0;
+        for (const Pay& p : Staff)
+            if (std::string(p.zydm).find(typed) != std::string::npos) {
+                kept.push_back(p.zydm);
+                sum += p.run1 + p.run2;
+            }
+        const bool totalKept = total.find(typed) != std::string::npos;
+        common::testing::AnswerFilterWithLike(dialogs_, "职员代码", typed);
+        form->SpeedItem("SpeedItemFilter").Click();
+        ASSERT_EQ(form->ShownRows(), static_cast<int>(kept.size()) + (totalKept ? 1 : 0));
+
+        const std::vector<std::string> texts = PreviewTexts(*form);
+        for (const Pay& p : Staff) {
+            const bool shown = std::find(kept.begin(), kept.end(), p.zydm) != kept.end();
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), p.zydm), shown ? 1 : 0) << p.zydm;
+        }
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), total), totalKept ? 1 : 0);
+        // "页小计", the employees counted, the sums of the two runs and of 总额 (none is blank).
+        const auto pageSum = std::find(texts.begin(), texts.end(), "页小计");
+        ASSERT_LT(pageSum + 4, texts.end());
+        EXPECT_EQ(pageSum[1], std::to_string(kept.size()));
+        EXPECT_EQ(pageSum[4], kept.empty() ? "" : base::FloatToStrF(sum, base::ffNumber, 18, 2));
+        form->Close();
+        vcl::Application->ProcessMessages();
+    }
+}
+
 }  // namespace
 }  // namespace paydesk::testing

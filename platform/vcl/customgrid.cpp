@@ -274,6 +274,9 @@ void TCustomGrid::SetOptions(TGridOptions options) {
             ShowEditor();
         else
             HideEditor();
+    } else if (!options_.Contains(goEditing) || options_.Contains(goRowSelect)) {
+        // Editing turned off under an open editor: it closes rather than take more keys.
+        HideEditor();
     }
     if (options_.Contains(goRowSelect)) MoveCurrent(fixedCols_, current_.Y, true, false);
     Invalidate();

@@ -124,6 +124,7 @@ public:
     bool TabStops(int col) const;
     void SetTabStops(int col, bool on);
     TGridOptions Options() const { return options_; }
+    // Options that turn editing off (or select whole rows) close an open editor.
     virtual void SetOptions(TGridOptions options);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle style);

@@ -4,6 +4,7 @@
 #include "assetdesk/forecast/depreciationforecast.h"
 #include "assetdesk/forecast/forecastreportlines.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/gridlayout.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
 #include "common/print/engine/formprint.h"
@@ -71,8 +72,9 @@ TFormForecastReport::TFormForecastReport(vcl::TComponent* owner)
     CheckBoxZCSH = check("CheckBoxZCSH", "包括未审核的资产", 420);
     FormPrint->OtherItems().Add().SetComponent(LabelYCRQ);
     FormPrint->PrintIfEmpty = false;
-    savedAutoSave_ = Session().GblAutoSaveGridFormat;
-    Session().GblAutoSaveGridFormat = false;
+    // The grids keep no layouts while the report is open; the set's option stays as it is.
+    savedAutoSave_ = common::GblAutoSaveGridFormat;
+    common::GblAutoSaveGridFormat = false;
     OnShow = [this](vcl::TObject*) {
         if (shown_) return;
         shown_ = true;
@@ -83,7 +85,7 @@ TFormForecastReport::TFormForecastReport(vcl::TComponent* owner)
 }
 
 TFormForecastReport::~TFormForecastReport() {
-    Session().GblAutoSaveGridFormat = savedAutoSave_;
+    common::GblAutoSaveGridFormat = savedAutoSave_;
 }
 
 void TFormForecastReport::SetEndPeriod(const std::string& end) {

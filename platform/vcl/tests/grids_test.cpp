@@ -136,5 +136,49 @@ TEST(PaintToTest, ADrawGridPaintsItsCellsIntoABitmap) {
     EXPECT_EQ(bitmap.Canvas().Pixels(r.Left + 2, r.Top + 2), clRed);
 }
 
+// A grid whose window turns its editing off while the cell editor is open: the editor closes
+// and the keys typed afterwards change no cell, whether the editor was opened with F2 or is
+// always shown.
+TEST(StringGridTest, AGridMadeReadOnlyTakesNoTypingInItsCellEditor) {
+    for (const bool alwaysShown : {false, true}) {
+        SCOPED_TRACE(alwaysShown ? "always shown" : "opened with F2");
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 400, 300);
+        auto* grid = new TStringGrid(&form);
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 300, 200);
+        grid->SetColCount(3);
+        grid->SetRowCount(3);
+        grid->SetCells(1, 1, "原来");
+        TGridOptions options = grid->Options();
+        options.Include(goEditing);
+        if (alwaysShown) options.Include(goAlwaysShowEditor);
+        grid->SetOptions(options);
+        form.Show();
+        grid->SetFocus();
+        if (!alwaysShown) grid->SimulateKeyDown(VK_F2);
+        ASSERT_NE(grid->InplaceEditor(), nullptr);
+        ASSERT_TRUE(grid->InplaceEditor()->Visible());
+
+        options.Exclude(goEditing);
+        grid->SetOptions(options);
+        EXPECT_FALSE(grid->InplaceEditor()->Visible());
+        EXPECT_FALSE(grid->EditorMode());
+        // The keys go where the focus is, as the user's do.
+        const auto focused = [&form]() -> TWinControl& {
+            TWinControl* control = form.ActiveControl();
+            EXPECT_NE(control, nullptr);
+            return *control;
+        };
+        focused().SimulateKeyDown(VK_F2);
+        focused().SimulateTyping("x");
+        focused().SimulateKeyDown(VK_RETURN);
+        focused().SimulateKeyDown(VK_DOWN);
+        EXPECT_FALSE(grid->InplaceEditor()->Visible());
+        EXPECT_EQ(grid->Cells(1, 1), "原来");
+        EXPECT_EQ(grid->Cells(1, 2), "");
+    }
+}
+
 }  // namespace
 }  // namespace vcl
