@@ -1,6 +1,8 @@
 #include "platform/data/packet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace data {
 
@@ -50,6 +52,27 @@ void AppendLittleEndian(std::string& bytes, std::uint64_t v) {
 }
 
 }  // namespace
+
+void PacketWriter::Reserve(std::size_t n) {
+    if (!sink_) {
+        bytes_.reserve(bytes_.size() + n);
+        return;
+    }
+    sink_->Expect(bytes_.size(), n);
+    // A row's bytes beyond what it holds before it hands them on.
+    constexpr std::size_t RowRoom = 64 * 1024;
+    bytes_.reserve(std::min(bytes_.size() + n, sink_->Holds() + RowRoom));
+}
+
+void PacketWriter::Flow() {
+    mostHeld_ = std::max(mostHeld_, bytes_.size());
+    if (sink_ && bytes_.size() > sink_->Holds()) sink_->Take(bytes_);
+}
+
+std::string PacketWriter::Take() {
+    mostHeld_ = std::max(mostHeld_, bytes_.size());
+    return std::move(bytes_);
+}
 
 void PacketWriter::U16(std::uint16_t v) {
     AppendLittleEndian<2>(bytes_, v);
@@ -274,6 +297,13 @@ Variant ReadRowValue(PacketReader& r, bool countedBlanks) {
     return Variant(std::move(text));
 }
 
+// A row must have a value for each field, and a modified row an old value for each too.
+void CheckRow(const DataPacket& packet, const PacketRow& row) {
+    if (row.Values.size() != packet.Fields.size() ||
+        (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
+        throw EDataPacketError("A row of the data packet does not match its fields");
+}
+
 }  // namespace
 
 std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
@@ -282,6 +312,7 @@ std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
     for (const PacketField& f : packet.Fields) n += 4 + f.Name.size() + 1 + 4 + 2 + 2 + 1;
     n += 4;
     for (const PacketRow& row : packet.Rows) {
+        CheckRow(packet, row);
         n += 1;
         for (const Variant& v : row.Values) n += EncodedRowValueSize(v, countBlanks);
         if (row.Status == usModified)
@@ -290,7 +321,11 @@ std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
     return n;
 }
 
-void AppendPacket(PacketWriter& w, const DataPacket& packet) {
+namespace {
+
+template <class Packet>
+void WritePacketRows(PacketWriter& w, Packet& packet) {
+    constexpr bool release = !std::is_const_v<Packet>;
     const bool countBlanks = w.PacketForm() >= CountedBlanksPacketVersion;
     WriteHeader(w, PacketMagic, countBlanks ? CountedBlanksPacketVersion : PacketVersion);
     w.Text(packet.TableName);
@@ -304,15 +339,26 @@ void AppendPacket(PacketWriter& w, const DataPacket& packet) {
         w.U8(static_cast<std::uint8_t>((f.ReadOnly ? 1 : 0) | (f.Required ? 2 : 0)));
     }
     w.U32(static_cast<std::uint32_t>(packet.Rows.size()));
-    for (const PacketRow& row : packet.Rows) {
-        if (row.Values.size() != packet.Fields.size() ||
-            (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
-            throw EDataPacketError("A row of the data packet does not match its fields");
+    for (auto& row : packet.Rows) {
+        CheckRow(packet, row);
         w.U8(row.Status);
         for (const Variant& v : row.Values) WriteRowValue(w, v, countBlanks);
         if (row.Status == usModified)
             for (const Variant& v : row.OldValues) WriteRowValue(w, v, countBlanks);
+        if constexpr (release) row = PacketRow();
+        w.Flow();
     }
+    if constexpr (release) std::vector<PacketRow>().swap(packet.Rows);
+}
+
+}  // namespace
+
+void AppendPacket(PacketWriter& w, const DataPacket& packet) {
+    WritePacketRows(w, packet);
+}
+
+void AppendPacket(PacketWriter& w, DataPacket&& packet) {
+    WritePacketRows(w, packet);
 }
 
 std::string EncodePacket(const DataPacket& packet) {

@@ -50,9 +50,13 @@ class ERequestTimeout : public base::EDatabaseError {
 // With a TLS context every connection is encrypted from its first byte; the handshake is part
 // of the time the open message has. Without one the link is plain, which the server allows
 // on a loopback address only.
-// Runs one request on the instance; the payload of its result. A call of a method whose
-// arguments carry a secret (TRemoteDataModule::MethodCarriesSecrets) leaves the message's
-// payload and its decoded arguments zeroed, whether it succeeds or fails.
+// Runs one request on the instance; the writer of its result's payload, which holds the
+// result and, for a packet, gives its rows up as it writes them (WriteAnswer sends them as
+// they are written). A call of a method whose arguments carry a secret
+// (TRemoteDataModule::MethodCarriesSecrets) leaves the message's payload and its decoded
+// arguments zeroed, whether it succeeds or fails.
+TPayloadWriter RunRequest(TRemoteDataModule& module, Message& message);
+// The same, the result's payload written whole, in the packet form the request asks for.
 std::string DispatchRequest(TRemoteDataModule& module, Message& message);
 
 class TSocketServer {

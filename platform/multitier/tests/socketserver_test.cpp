@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <mutex>
@@ -250,6 +251,85 @@ TEST_F(SocketServerTest, RequestsAndAnswersLargerThanAMessageCrossInPartsAndArri
     again.Last();
     EXPECT_EQ(again.FieldByName("NAME").AsString(), "卡片1004");
     EXPECT_EQ(again.FieldByName("AMOUNT").AsFloat(), 502);
+}
+
+// The bytes that `write` sends into one end of a local stream, read at the other end.
+std::string BytesSent(const std::function<void(TSocket&)>& write) {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    TSocket reader(fds[1]);
+    std::string bytes;
+    std::thread reading([&] {
+        char c;
+        while (reader.ReadExact(&c, 1)) bytes += c;
+    });
+    {
+        TSocket writer(fds[0]);
+        try {
+            write(writer);
+        } catch (...) {
+            writer.Close();
+            reading.join();
+            throw;
+        }
+    }
+    reading.join();
+    return bytes;
+}
+
+// An answer is encoded as it goes out: its frames are those of the whole payload sent at once,
+// in one message when it fits and in parts when it does not, while the sender never holds much
+// more than a part of it encoded; a packet that cannot be written fails before a byte is sent.
+TEST(WriteAnswer, SendsTheFramesOfTheWholeAndHoldsAboutAPart) {
+    constexpr std::uint32_t Limit = 4096;
+    struct Case {
+        int rows;
+        std::uint16_t form;
+    };
+    for (const Case c : {Case{3, data::PacketVersion}, Case{3, data::CountedBlanksPacketVersion},
+                         Case{2000, data::PacketVersion},
+                         Case{8000, data::CountedBlanksPacketVersion}}) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, form " << c.form);
+        multitier::GetRecordsResult result;
+        result.Packet.TableName = "FA_KP";
+        result.Packet.Fields = {{"kpbh", data::ftFixedChar, 40, 0, 0, false, true},
+                                {"yz", data::ftFloat, 0, 0, 0, false, false}};
+        for (int i = 0; i < c.rows; ++i) {
+            std::string code = "卡片" + std::to_string(i);
+            code.resize(40, ' ');
+            result.Packet.Rows.push_back({data::usUnmodified, {Variant(code), Variant(i * 1.5)}, {}});
+        }
+        result.RecordsOut = c.rows;
+        const Message head{MessageKind::Result, 9, {}};
+        const Message whole{MessageKind::Result, 9, EncodePayload(result, c.form)};
+        const std::string expected = BytesSent(
+            [&](TSocket& socket) { multitier::WriteMessage(socket, whole, Limit); });
+        EXPECT_EQ(expected.size() > 2 * Limit, c.rows > 3);
+
+        multitier::TAnswerSent sent;
+        const std::string streamed = BytesSent([&](TSocket& socket) {
+            sent = multitier::WriteAnswer(
+                socket, head, c.form,
+                [&](data::PacketWriter& w) { multitier::WritePayload(w, std::move(result)); },
+                Limit);
+        });
+        EXPECT_EQ(streamed, expected);
+        EXPECT_EQ(sent.Bytes, whole.Payload.size());
+        EXPECT_LE(sent.MostHeld, 2 * Limit);
+    }
+
+    multitier::GetRecordsResult broken;
+    broken.Packet.Fields = {{"kpbh", data::ftString, 10, 0, 0, false, false}};
+    broken.Packet.Rows.assign(1000, {data::usUnmodified, {Variant("0001")}, {}});
+    broken.Packet.Rows.back().Values.push_back(Variant(1));
+    // Its rows are more than a part: a failure after the first part would break the link.
+    EXPECT_THROW(BytesSent([&](TSocket& socket) {
+                     multitier::WriteAnswer(
+                         socket, Message{MessageKind::Result, 9, {}}, data::PacketVersion,
+                         [&](data::PacketWriter& w) { multitier::WritePayload(w, broken); },
+                         Limit);
+                 }),
+                 data::EDataPacketError);
 }
 
 // An answer larger than the server lets its parts be fails only that request; one the
