@@ -328,6 +328,17 @@ void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
     p.Result = r.Value();
 }
 
+template <>
+DataRequestResult TakePayload<DataRequestResult>(std::string payload) {
+    constexpr std::size_t Head = 1 + 4;  // the value's tag and the blob's length
+    if (payload.size() < Head ||
+        static_cast<data::VarType>(payload[0]) != data::VarType::Blob ||
+        ReadLittleEndian32(std::string_view(payload).substr(1)) != payload.size() - Head)
+        return DecodePayload<DataRequestResult>(payload);
+    payload.erase(0, Head);
+    return DataRequestResult{data::Variant::FromBlob(std::move(payload))};
+}
+
 void WritePayload(data::PacketWriter& w, DataRequestPacketResult&& p) {
     w.U8(static_cast<std::uint8_t>(data::VarType::Blob));
     WritePacket(w, std::move(p.Packet));

@@ -285,4 +285,13 @@ T DecodePayload(std::string_view bytes) {
     return payload;
 }
 
+// The same from a payload it takes over: a data request's answer that is one blob (a packet,
+// mostly) becomes the value where its bytes stand, without a copy of them.
+template <class T>
+T TakePayload(std::string payload) {
+    return DecodePayload<T>(payload);
+}
+template <>
+DataRequestResult TakePayload<DataRequestResult>(std::string payload);
+
 }  // namespace multitier

@@ -12,7 +12,7 @@ template <class Result, class Request>
 Result TAppServerProxy::Ask(MessageKind kind, const Request& request) {
     std::string answer = connection_.Request(kind, EncodePayload(request));
     try {
-        return DecodePayload<Result>(answer);
+        return TakePayload<Result>(std::move(answer));
     } catch (const EProtocolError&) {
         connection_.Close();
         throw;
