@@ -368,48 +368,106 @@ std::string EncodePacket(const DataPacket& packet) {
     return w.Take();
 }
 
-DataPacket DecodePacket(std::string_view bytes) {
+std::size_t PacketDecoder::Read(std::string_view bytes, bool last) {
     PacketReader r(bytes);
-    const bool countedBlanks =
-        ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) >= CountedBlanksPacketVersion;
-    DataPacket packet;
-    packet.TableName = r.Text();
-    // A field takes at least 4 + 1 + 4 + 2 + 2 + 1 bytes.
-    std::uint32_t fieldCount = r.Count(14);
-    packet.Fields.reserve(fieldCount);
-    for (std::uint32_t i = 0; i < fieldCount; ++i) {
-        PacketField f;
-        f.Name = r.Text();
-        f.DataType = ReadFieldType(r);
-        f.Size = r.U32();
-        f.Precision = r.U16();
-        f.Scale = r.U16();
-        std::uint8_t flags = r.U8();
-        if (flags > 3) Malformed("bad field flags");
-        f.ReadOnly = flags & 1;
-        f.Required = flags & 2;
-        packet.Fields.push_back(std::move(f));
-    }
-    // A row takes at least its status byte and one tag byte per field.
-    std::uint32_t rowCount = r.Count(1 + static_cast<std::size_t>(fieldCount));
-    packet.Rows.reserve(rowCount);
-    for (std::uint32_t i = 0; i < rowCount; ++i) {
-        PacketRow row;
-        std::uint8_t status = r.U8();
-        if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
-        row.Status = static_cast<TUpdateStatus>(status);
-        row.Values.reserve(fieldCount);
-        for (std::uint32_t k = 0; k < fieldCount; ++k)
-            row.Values.push_back(ReadRowValue(r, countedBlanks));
-        if (row.Status == usModified) {
-            row.OldValues.reserve(fieldCount);
-            for (std::uint32_t k = 0; k < fieldCount; ++k)
-                row.OldValues.push_back(ReadRowValue(r, countedBlanks));
+    std::size_t done = 0;
+    try {
+        if (!headerRead_) {
+            // The head is read whole or not at all.
+            DataPacket head;
+            const bool countedBlanks = ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) >=
+                                       CountedBlanksPacketVersion;
+            head.TableName = r.Text();
+            // A field takes at least 4 + 1 + 4 + 2 + 2 + 1 bytes.
+            std::uint32_t fieldCount = r.Count(14);
+            head.Fields.reserve(fieldCount);
+            for (std::uint32_t i = 0; i < fieldCount; ++i) {
+                PacketField f;
+                f.Name = r.Text();
+                f.DataType = ReadFieldType(r);
+                f.Size = r.U32();
+                f.Precision = r.U16();
+                f.Scale = r.U16();
+                std::uint8_t flags = r.U8();
+                if (flags > 3) Malformed("bad field flags");
+                f.ReadOnly = flags & 1;
+                f.Required = flags & 2;
+                head.Fields.push_back(std::move(f));
+            }
+            // A row takes at least its status byte and one tag byte per field, in the bytes
+            // here and those still to come.
+            const std::uint32_t rowCount = r.U32();
+            if (rowCount > (r.Remaining() + left_) / (1 + static_cast<std::size_t>(fieldCount)))
+                Malformed("count exceeds the data");
+            packet_ = std::move(head);
+            packet_.Rows.reserve(rowCount);
+            countedBlanks_ = countedBlanks;
+            rowCount_ = rowCount;
+            headerRead_ = true;
+            done = bytes.size() - r.Remaining();
         }
-        packet.Rows.push_back(std::move(row));
+        const std::size_t fieldCount = packet_.Fields.size();
+        while (packet_.Rows.size() < rowCount_) {
+            PacketRow row;
+            std::uint8_t status = r.U8();
+            if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
+            row.Status = static_cast<TUpdateStatus>(status);
+            row.Values.reserve(fieldCount);
+            for (std::size_t k = 0; k < fieldCount; ++k)
+                row.Values.push_back(ReadRowValue(r, countedBlanks_));
+            if (row.Status == usModified) {
+                row.OldValues.reserve(fieldCount);
+                for (std::size_t k = 0; k < fieldCount; ++k)
+                    row.OldValues.push_back(ReadRowValue(r, countedBlanks_));
+            }
+            packet_.Rows.push_back(std::move(row));
+            done = bytes.size() - r.Remaining();
+        }
+        if (last) r.ExpectEnd();
+    } catch (const EDataPacketError&) {
+        // What is cut off here is read again with the bytes still to come.
+        if (last) throw;
     }
-    r.ExpectEnd();
-    return packet;
+    return done;
+}
+
+void PacketDecoder::Feed(std::string_view bytes) {
+    if (bytes.size() > left_) Malformed("more bytes than the packet holds");
+    left_ -= bytes.size();
+    const bool last = left_ == 0;
+    if (!pending_.empty()) {
+        // The row cut off at the end of the bytes before is read with the first of these.
+        constexpr std::size_t Joined = 64 * 1024;
+        const std::size_t tail = pending_.size();
+        const std::size_t joined = std::min(bytes.size(), Joined);
+        pending_.append(bytes.substr(0, joined));
+        const std::size_t done = Read(pending_, last && joined == bytes.size());
+        if (done < tail || joined == bytes.size()) {
+            // A row longer than what was joined, or the bytes all read: what is left waits.
+            pending_.erase(0, done);
+            if (joined < bytes.size()) {
+                pending_.append(bytes.substr(joined));
+                pending_.erase(0, Read(pending_, last));
+            }
+            return;
+        }
+        bytes.remove_prefix(done - tail);
+        pending_.clear();
+    }
+    const std::size_t done = Read(bytes, last);
+    pending_.assign(bytes.substr(done));
+}
+
+DataPacket PacketDecoder::Take() {
+    if (left_ > 0 || packet_.Rows.size() < rowCount_ || !headerRead_) Malformed("truncated");
+    if (!pending_.empty()) Malformed("unexpected bytes after the end");
+    return std::move(packet_);
+}
+
+DataPacket DecodePacket(std::string_view bytes) {
+    PacketDecoder decoder(bytes.size());
+    decoder.Feed(bytes);
+    return decoder.Take();
 }
 
 std::optional<std::string> CountBlanksOf(const Variant& value) {

@@ -151,6 +151,32 @@ private:
     std::size_t pos_ = 0;
 };
 
+// A packet read from its bytes as they come, a piece at a time: what is whole of it is read at
+// once and its bytes let go, so that besides the rows read it holds no more than a row cut off
+// at the end of the piece before. Bytes read at once are read where they stand.
+class PacketDecoder {
+public:
+    // A packet of `size` bytes.
+    explicit PacketDecoder(std::size_t size) : left_(size) {}
+    // The next bytes of the packet, in order; raises EDataPacketError for bytes that cannot be a
+    // packet's (at the latest with its last byte) and for more bytes than its size.
+    void Feed(std::string_view bytes);
+    // The packet; raises unless all its bytes came.
+    DataPacket Take();
+
+private:
+    // Reads what is whole of the bytes from their start, raising what cuts it off only when no
+    // more are to come; the number read.
+    std::size_t Read(std::string_view bytes, bool last);
+
+    std::size_t left_;
+    std::string pending_;
+    bool headerRead_ = false;
+    bool countedBlanks_ = false;
+    std::uint32_t rowCount_ = 0;
+    DataPacket packet_;
+};
+
 std::string EncodePacket(const DataPacket& packet);
 // The packet's bytes, in the writer's packet form, written on at its end, and their count
 // in a form, worked out without writing them; both raise for a row that does not match the
