@@ -91,6 +91,12 @@ struct TFieldReader {
     void operator()(std::vector<data::Variant>& v) { v = ReadValues(r); }
 };
 
+// A reader of the fields after a packet that was read already.
+struct TFieldAfterPacketReader : TFieldReader {
+    using TFieldReader::operator();
+    void operator()(data::DataPacket&) {}
+};
+
 template <class F, PayloadOf<OpenRequest> P>
 void Fields(F& f, P& p) {
     f(p.ProgId);
@@ -331,12 +337,21 @@ void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
 template <>
 DataRequestResult TakePayload<DataRequestResult>(std::string payload) {
     constexpr std::size_t Head = 1 + 4;  // the value's tag and the blob's length
-    if (payload.size() < Head ||
-        static_cast<data::VarType>(payload[0]) != data::VarType::Blob ||
+    if (payload.size() < Head || static_cast<data::VarType>(payload[0]) != data::VarType::Blob ||
         ReadLittleEndian32(std::string_view(payload).substr(1)) != payload.size() - Head)
         return DecodePayload<DataRequestResult>(payload);
     payload.erase(0, Head);
     return DataRequestResult{data::Variant::FromBlob(std::move(payload))};
+}
+
+void ReadPayloadAfterPacket(data::PacketReader& r, GetRecordsResult& p) {
+    TFieldAfterPacketReader f{{r}};
+    Fields(f, p);
+}
+
+void ReadPayloadAfterPacket(data::PacketReader& r, RowRequestResult& p) {
+    TFieldAfterPacketReader f{{r}};
+    Fields(f, p);
 }
 
 void WritePayload(data::PacketWriter& w, DataRequestPacketResult&& p) {

@@ -256,6 +256,9 @@ MULTITIER_PAYLOAD(ExecuteRequest)
 MULTITIER_PAYLOAD(ExecuteResult)
 MULTITIER_PAYLOAD(ErrorReply)
 #undef MULTITIER_PAYLOAD
+// The fields of a result after its packet, which comes first (TPacketResultReader).
+void ReadPayloadAfterPacket(data::PacketReader& r, GetRecordsResult& p);
+void ReadPayloadAfterPacket(data::PacketReader& r, RowRequestResult& p);
 // An answer whose packet is given up row by row as it is written (AppendPacket of an rvalue),
 // in the same bytes as the payload it was.
 void WritePayload(data::PacketWriter& w, GetRecordsResult&& p);

@@ -412,14 +412,19 @@ std::optional<Message> ReadFrame(TSocket& socket, std::uint32_t maxMessageSize, 
 
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
                                    std::chrono::milliseconds within, Deadline startBy,
-                                   std::uint64_t maxReassembledSize) {
+                                   std::uint64_t maxReassembledSize, const TPieceReader& onPiece) {
     const std::uint64_t limit = std::max<std::uint64_t>(maxReassembledSize, maxMessageSize);
     std::string payload;
     std::optional<Message> frame =
         ReadFrame(socket, maxMessageSize, limit, 0, within, startBy, payload);
     if (!frame) return std::nullopt;
     std::uint64_t taken = BodyHeaderSize + payload.size();
+    const bool pieces = onPiece && frame->Kind == MessageKind::Part;
     while (frame->Kind == MessageKind::Part) {
+        if (pieces) {
+            onPiece(payload);
+            payload.clear();
+        }
         // Each part is a message of its own: the next must begin within the time a message
         // has, and by startBy.
         Deadline next = startBy;
@@ -431,6 +436,10 @@ std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize
         if (frame->RequestId != requestId)
             throw EProtocolError("Invalid message: a part of another request");
         taken += BodyHeaderSize + (payload.size() - before);
+    }
+    if (pieces) {
+        onPiece(payload);
+        std::string().swap(payload);
     }
     frame->Payload = std::move(payload);
     return frame;
@@ -496,8 +505,7 @@ TAnswerSent WriteAnswer(TSocket& socket, const Message& head, std::uint16_t pack
         if (sink.Sent() == 0) {
             WriteMessage(socket, last, maxMessageSize, maxReassembledSize);
         } else {
-            socket.WriteAll(
-                EncodeFrameHead(last, last.Kind, last.Payload.size(), maxMessageSize));
+            socket.WriteAll(EncodeFrameHead(last, last.Kind, last.Payload.size(), maxMessageSize));
             socket.WriteAll(last.Payload);
         }
     } catch (const ESocketError&) {

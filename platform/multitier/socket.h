@@ -122,10 +122,16 @@ private:
 // message must begin by startBy and, once begun, each of its parts be whole within `within`
 // (zero: no limit) and the next begin within it, all by startBy; a message that is late raises
 // ESocketTimeout, so that a peer sending a byte now and then holds nothing for long.
+//
+// With `onPiece`, a message that crosses in parts is not joined: each part's piece of the
+// payload goes to onPiece as it is read, and the message comes back with an empty payload.
+// A message of one frame keeps its payload as ever.
+using TPieceReader = std::function<void(std::string_view piece)>;
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
                                    std::chrono::milliseconds within = {},
                                    Deadline startBy = NoDeadline,
-                                   std::uint64_t maxReassembledSize = DefaultMaxReassembledSize);
+                                   std::uint64_t maxReassembledSize = DefaultMaxReassembledSize,
+                                   const TPieceReader& onPiece = {});
 // Sends the message, in parts when it is larger than maxMessageSize; raises EProtocolError,
 // before sending anything, when the whole is larger than maxReassembledSize.
 void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize,

@@ -595,8 +595,8 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                 WriteMessage(socket, reply, maxMessageSize_, maxReassembledSize_);
                 return;
             }
-            const TAnswerSent sent = WriteAnswer(socket, reply, packetForm, answer,
-                                                 maxMessageSize_, maxReassembledSize_);
+            const TAnswerSent sent = WriteAnswer(socket, reply, packetForm, answer, maxMessageSize_,
+                                                 maxReassembledSize_);
             answer = nullptr;
             if (sent.Bytes >= TrimAfterBytes) malloc_trim(0);
         } catch (const ESocketError&) {

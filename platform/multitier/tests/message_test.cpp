@@ -168,17 +168,17 @@ TEST(MessageFormat, AnswersWrittenRowByRowTakeTheBytesOfTheWhole) {
 // A data request's answer taken over from its payload is the answer decoded from it, and a
 // payload that is not one whole value is refused all the same.
 TEST(MessageFormat, ADataRequestsAnswerTakenOverIsTheAnswerDecoded) {
-    const std::string blob = EncodePayload(
-        multitier::DataRequestResult{data::PacketToVariant(SamplePacket())});
+    const std::string blob =
+        EncodePayload(multitier::DataRequestResult{data::PacketToVariant(SamplePacket())});
     for (const std::string& payload :
          {blob, EncodePayload(multitier::DataRequestResult{Variant("text")}),
           EncodePayload(multitier::DataRequestResult{Variant::FromBlob("")})}) {
         EXPECT_EQ(multitier::TakePayload<multitier::DataRequestResult>(payload).Result,
                   DecodePayload<multitier::DataRequestResult>(payload).Result);
     }
-    EXPECT_EQ(data::VariantToPacket(
-                  multitier::TakePayload<multitier::DataRequestResult>(blob).Result),
-              SamplePacket());
+    EXPECT_EQ(
+        data::VariantToPacket(multitier::TakePayload<multitier::DataRequestResult>(blob).Result),
+        SamplePacket());
     for (const std::string& broken : {blob + "!", blob.substr(0, blob.size() - 1)})
         EXPECT_THROW(multitier::TakePayload<multitier::DataRequestResult>(broken), EProtocolError);
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/data/clientdataset.h"
+#include "platform/multitier/packetresultreader.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/tests/fakemodule.h"
 
@@ -286,9 +287,9 @@ TEST(WriteAnswer, SendsTheFramesOfTheWholeAndHoldsAboutAPart) {
         int rows;
         std::uint16_t form;
     };
-    for (const Case c : {Case{3, data::PacketVersion}, Case{3, data::CountedBlanksPacketVersion},
-                         Case{2000, data::PacketVersion},
-                         Case{8000, data::CountedBlanksPacketVersion}}) {
+    for (const Case c :
+         {Case{3, data::PacketVersion}, Case{3, data::CountedBlanksPacketVersion},
+          Case{2000, data::PacketVersion}, Case{8000, data::CountedBlanksPacketVersion}}) {
         SCOPED_TRACE(::testing::Message() << c.rows << " rows, form " << c.form);
         multitier::GetRecordsResult result;
         result.Packet.TableName = "FA_KP";
@@ -297,13 +298,14 @@ TEST(WriteAnswer, SendsTheFramesOfTheWholeAndHoldsAboutAPart) {
         for (int i = 0; i < c.rows; ++i) {
             std::string code = "卡片" + std::to_string(i);
             code.resize(40, ' ');
-            result.Packet.Rows.push_back({data::usUnmodified, {Variant(code), Variant(i * 1.5)}, {}});
+            result.Packet.Rows.push_back(
+                {data::usUnmodified, {Variant(code), Variant(i * 1.5)}, {}});
         }
         result.RecordsOut = c.rows;
         const Message head{MessageKind::Result, 9, {}};
         const Message whole{MessageKind::Result, 9, EncodePayload(result, c.form)};
-        const std::string expected = BytesSent(
-            [&](TSocket& socket) { multitier::WriteMessage(socket, whole, Limit); });
+        const std::string expected =
+            BytesSent([&](TSocket& socket) { multitier::WriteMessage(socket, whole, Limit); });
         EXPECT_EQ(expected.size() > 2 * Limit, c.rows > 3);
 
         multitier::TAnswerSent sent;
@@ -326,10 +328,61 @@ TEST(WriteAnswer, SendsTheFramesOfTheWholeAndHoldsAboutAPart) {
     EXPECT_THROW(BytesSent([&](TSocket& socket) {
                      multitier::WriteAnswer(
                          socket, Message{MessageKind::Result, 9, {}}, data::PacketVersion,
-                         [&](data::PacketWriter& w) { multitier::WritePayload(w, broken); },
-                         Limit);
+                         [&](data::PacketWriter& w) { multitier::WritePayload(w, broken); }, Limit);
                  }),
                  data::EDataPacketError);
+}
+
+// The reader of an answer in parts takes its pieces as they come and reads the packet from
+// them, never joining the payload: the result is the one the whole payload holds. An answer of
+// one message keeps its payload.
+TEST(ReadMessage, AnAnswerInPartsIsReadAPieceAtATime) {
+    constexpr std::uint32_t Limit = 4096;
+    for (int rows : {3, 5000}) {
+        SCOPED_TRACE(rows);
+        multitier::GetRecordsResult result;
+        result.Packet.Fields = {{"kpbh", data::ftFixedChar, 30, 0, 0, false, true}};
+        for (int i = 0; i < rows; ++i)
+            result.Packet.Rows.push_back(
+                {data::usUnmodified, {Variant("卡片" + std::to_string(i))}, {}});
+        result.RecordsOut = rows;
+        result.OwnerData = Variant("owner");
+        const std::string bytes = BytesSent([&](TSocket& socket) {
+            multitier::WriteMessage(
+                socket,
+                {MessageKind::Result, 4, EncodePayload(result, data::CountedBlanksPacketVersion)},
+                Limit);
+        });
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        TSocket in(fds[0]);
+        std::thread writing([&, out = TSocket(fds[1])]() mutable { out.WriteAll(bytes); });
+        multitier::TPacketResultReader<multitier::GetRecordsResult> reader;
+        std::size_t pieces = 0, largest = 0;
+        const std::optional<Message> message = multitier::ReadMessage(
+            in, Limit, {}, multitier::NoDeadline, multitier::DefaultMaxReassembledSize,
+            [&](std::string_view piece) {
+                ++pieces;
+                largest = std::max(largest, piece.size());
+                reader.Feed(piece);
+            });
+        writing.join();
+        ASSERT_TRUE(message);
+        if (rows == 3) {
+            EXPECT_EQ(pieces, 0u);
+            EXPECT_EQ(
+                multitier::DecodePayload<multitier::GetRecordsResult>(message->Payload).Packet,
+                result.Packet);
+            continue;
+        }
+        EXPECT_TRUE(message->Payload.empty());
+        EXPECT_GT(pieces, 2u);
+        EXPECT_LE(largest, Limit - multitier::BodyHeaderSize);
+        const multitier::GetRecordsResult back = reader.Take();
+        EXPECT_EQ(back.Packet, result.Packet);
+        EXPECT_EQ(back.RecordsOut, rows);
+        EXPECT_EQ(back.OwnerData, Variant("owner"));
+    }
 }
 
 // An answer larger than the server lets its parts be fails only that request; one the
