@@ -377,6 +377,25 @@ TEST(ReadMessage, AnAnswerInPartsIsReadAPieceAtATime) {
         }
         EXPECT_TRUE(message->Payload.empty());
         EXPECT_GT(pieces, 2u);
+        // Read a piece at a time, the whole still has its maximum, checked at each part.
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        TSocket small(fds[0]);
+        std::thread again([&, out = TSocket(fds[1])]() mutable {
+            try {
+                out.WriteAll(bytes);
+            } catch (const multitier::ESocketError&) {
+            }
+        });
+        try {
+            multitier::ReadMessage(small, Limit, {}, multitier::NoDeadline, 2 * Limit,
+                                   [](std::string_view) {});
+            ADD_FAILURE() << "read beyond the maximum of the whole";
+        } catch (const multitier::EProtocolError& e) {
+            EXPECT_NE(e.Message().find("parts exceed the maximum of 8192 bytes"), std::string::npos)
+                << e.Message();
+        }
+        small.Close();
+        again.join();
         EXPECT_LE(largest, Limit - multitier::BodyHeaderSize);
         const multitier::GetRecordsResult back = reader.Take();
         EXPECT_EQ(back.Packet, result.Packet);
