@@ -89,6 +89,13 @@ private:
     std::vector<data::Variant>& sent_;
 };
 
+// Raises the value to `candidate` when that is larger, whatever other threads do meanwhile.
+void RaiseTo(std::atomic<std::size_t>& value, std::size_t candidate) {
+    std::size_t held = value.load();
+    while (candidate > held && !value.compare_exchange_weak(held, candidate)) {
+    }
+}
+
 // An answer of this many bytes or more leaves the heap's free memory given back to the system.
 constexpr std::uint64_t TrimAfterBytes = 1024 * 1024;
 
@@ -598,6 +605,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
             const TAnswerSent sent = WriteAnswer(socket, reply, packetForm, answer, maxMessageSize_,
                                                  maxReassembledSize_);
             answer = nullptr;
+            RaiseTo(mostHeldAnswer_, sent.MostHeld);
             if (sent.Bytes >= TrimAfterBytes) malloc_trim(0);
         } catch (const ESocketError&) {
             throw;

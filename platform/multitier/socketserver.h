@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -120,6 +121,9 @@ public:
     // The connections accepted and not yet ended, with a module open or not; refused ones
     // left out.
     int AcceptedCount() const;
+    // The most bytes of one answer's payload the server has held encoded at once: about a
+    // message's size however large the answers of packets are (WriteAnswer).
+    std::size_t MostHeldAnswerBytes() const { return mostHeldAnswer_; }
 
     // Called from a connection's thread whenever an instance is created or freed, with the new
     // count; calls come one at a time. The handler must not close the server.
@@ -198,6 +202,7 @@ private:
     // Connection threads are detached; each removes its entry as its last step, and Close
     // waits until the list is empty.
     mutable std::mutex connectionsLock_;
+    std::atomic<std::size_t> mostHeldAnswer_{0};
     std::condition_variable connectionEnded_;
     std::list<Connection> connections_;
     std::map<std::string, int> perPeer_;

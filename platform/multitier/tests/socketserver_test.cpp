@@ -404,6 +404,36 @@ TEST(ReadMessage, AnAnswerInPartsIsReadAPieceAtATime) {
     }
 }
 
+// The server sends a data set's rows in parts as it encodes them: however many rows, it holds
+// no more than about a message of them encoded at once.
+TEST_F(SocketServerTest, TheServerHoldsAboutAMessageOfAnAnswerEncoded) {
+    constexpr std::uint32_t Limit = 1024;
+    server.Close();
+    server.SetMaxMessageSize(Limit);
+    server.Open();
+    auto connection = Connect();
+    connection->Close();
+    connection->SetMaxMessageSize(Limit);
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    for (int id = 5; id < 2005; ++id) {
+        cds.Append();
+        cds.FieldByName("ID").SetAsInteger(id);
+        cds.FieldByName("NAME").SetAsString("卡片" + std::to_string(id));
+        cds.Post();
+    }
+    ASSERT_EQ(cds.ApplyUpdates(0), 0);
+    data::TClientDataSet again;
+    again.SetRemoteServer(connection.get());
+    again.SetProviderName("ProviderSelect");
+    again.Open();
+    EXPECT_EQ(again.RecordCount(), 2004);
+    EXPECT_GT(server.MostHeldAnswerBytes(), 0u);
+    EXPECT_LE(server.MostHeldAnswerBytes(), 2 * Limit);
+}
+
 // An answer larger than the server lets its parts be fails only that request; one the
 // server sends and the client's own maximum refuses ends the connection, which the next
 // request opens again.
