@@ -50,6 +50,12 @@ data::Variant TFixedSqlProvider::DataRequest(const data::Variant& input) {
     return TSelectProvider::DataRequest(input);
 }
 
+std::optional<data::DataPacket> TFixedSqlProvider::DataRequestPacket(const data::Variant& input) {
+    if (setSqlRequests_ || !passThrough_) return std::nullopt;
+    passedThrough_ = true;
+    return TSelectProvider::DataRequestPacket(input);
+}
+
 data::DataPacket TFixedSqlProvider::GetRecords(int count, int& recordsOut, int options,
                                                const std::string& commandText,
                                                data::TParams& params, data::Variant& ownerData) {

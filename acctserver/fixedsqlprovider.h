@@ -34,6 +34,7 @@ public:
     void SetSetSqlRequests(bool on) { setSqlRequests_ = on; }
 
     data::Variant DataRequest(const data::Variant& input) override;
+    std::optional<data::DataPacket> DataRequestPacket(const data::Variant& input) override;
     data::DataPacket GetRecords(int count, int& recordsOut, int options,
                                 const std::string& commandText, data::TParams& params,
                                 data::Variant& ownerData) override;

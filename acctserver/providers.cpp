@@ -276,10 +276,14 @@ std::vector<std::string> TQueryProvider::PrimaryKey(const std::string& table) {
 // ---- handler kinds ----
 
 data::Variant TSelectProvider::DataRequest(const data::Variant& input) {
+    return data::PacketToVariant(*TSelectProvider::DataRequestPacket(input));
+}
+
+std::optional<data::DataPacket> TSelectProvider::DataRequestPacket(const data::Variant& input) {
     query_.SetSQL(input.AsString());
     query_.Open();
     int records = 0;
-    return data::PacketToVariant(query_.Fetch(-1, records));
+    return query_.Fetch(-1, records);
 }
 
 data::Variant TStatementProvider::DataRequest(const data::Variant& input) {

@@ -101,6 +101,7 @@ class TSelectProvider : public TQueryProvider {
 public:
     using TQueryProvider::TQueryProvider;
     data::Variant DataRequest(const data::Variant& input) override;
+    std::optional<data::DataPacket> DataRequestPacket(const data::Variant& input) override;
 };
 
 // Statement pass-through: the request text is executed; the answer is empty.

@@ -41,6 +41,10 @@ data::DataPacket TServerQuery::Fetch(int count, int& recordsOut) {
     return packet;
 }
 
+std::size_t TServerQuery::RowsHeld() const {
+    return result_ ? result_->rows.size() : 0;
+}
+
 data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, int count,
                            int& recordsOut) {
     data::DataPacket packet;
@@ -54,8 +58,13 @@ data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, in
         row.Values.reserve(values.size());
         for (std::size_t i = 0; i < values.size() && i < packet.Fields.size(); ++i)
             row.Values.push_back(bde::VariantOf(std::move(values[i]), packet.Fields[i].DataType));
+        std::vector<sqlserver::Value>().swap(values);
         packet.Rows.push_back(std::move(row));
         ++recordsOut;
+    }
+    if (position == rows.rows.size()) {
+        std::vector<std::vector<sqlserver::Value>>().swap(rows.rows);
+        position = 0;
     }
     return packet;
 }

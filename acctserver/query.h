@@ -31,6 +31,9 @@ public:
     // Up to `count` rows (-1: all) from where the last fetch ended; opens the query first when
     // it is closed. The packet names the table of the select that produced the rows.
     data::DataPacket Fetch(int count, int& recordsOut);
+    // The rows the open result keeps, those fetched among them, until its last row is
+    // fetched: then none.
+    std::size_t RowsHeld() const;
 
 private:
     TServerDatabase& database_;
@@ -42,7 +45,8 @@ private:
 
 // Up to `count` rows (-1: all) of a result from `position` on, which moves past them; the
 // packet's fields are the result's columns. The rows fetched give their values up to the
-// packet: a result is read once, front to back.
+// packet and are gone from the result: a result is read once, front to back, and once its
+// last row is fetched it holds no rows and its position is back at 0.
 data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, int count,
                            int& recordsOut);
 // The packet field of a result column.

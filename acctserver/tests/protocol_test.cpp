@@ -26,8 +26,11 @@ public:
                                            TVoucherBatchProvider::bkTransaction);
         AddProvider<TVoucherBatchProvider>("DataSetProviderNewSavePZ", AddQuery(),
                                            TVoucherBatchProvider::bkVoucherNumber);
-        AddProvider<TSelectProvider>("ProviderSelect", AddQuery());
+        AddProvider<TSelectProvider>("ProviderSelect", select);
+        AddProvider<TQueryProvider>("ProviderPaged", paged);
     }
+    TServerQuery& select = AddQuery();
+    TServerQuery& paged = AddQuery("select lbdm from FA_LB order by lbdm");
 };
 
 std::vector<std::string> Fetch(TAcctServerModule& module, const std::string& provider) {
@@ -281,6 +284,38 @@ TEST_F(ProtocolMethodsTest, SetDataBaseParamsConnectsAtTheFirstQuery) {
     args = {"zw9999"};
     EXPECT_TRUE(module.CallMethod("SetDataBaseParams", args).AsBoolean());
     EXPECT_THROW(module.Database().Execute("select 1"), base::EDatabaseError);
+}
+
+// ---- what a query keeps ----
+
+class QueryRowsTest : public ServerFixture {};
+
+// A query hands its rows out and keeps none once the last has gone, read a page at a time or
+// all in one answer; a request past the end answers no rows and does not run the text again.
+TEST_F(QueryRowsTest, AQueryHoldsNoRowsOnceItsLastRowIsFetched) {
+    auto module = LoggedIn<TProtocolModule>("zw0001");
+    int records = 0;
+    data::TParams params;
+    data::Variant owner;
+    auto page = [&](int count, int options = 0) {
+        return PacketRows(
+            module->AS_GetRecords("ProviderPaged", count, records, options, "", params, owner));
+    };
+    EXPECT_THAT(page(1, data::grMetaData | data::grReset), ElementsAre("01"));
+    EXPECT_EQ(module->paged.RowsHeld(), 2u);
+    Sql("zw0001", "insert into FA_LB (lbdm, lbmc) values ('03', 'c')");
+    EXPECT_THAT(page(5), ElementsAre("02"));
+    EXPECT_EQ(module->paged.RowsHeld(), 0u);
+    EXPECT_THAT(page(5), IsEmpty());
+    EXPECT_EQ(records, 0);
+    EXPECT_TRUE(module->paged.Active());
+    EXPECT_THAT(page(-1, data::grReset), ElementsAre("01", "02", "03"));
+    EXPECT_EQ(module->paged.RowsHeld(), 0u);
+
+    const data::DataPacket all = data::VariantToPacket(
+        module->AS_DataRequest("ProviderSelect", "select lbdm from FA_LB order by lbdm"));
+    EXPECT_THAT(PacketRows(all), ElementsAre("01", "02", "03"));
+    EXPECT_EQ(module->select.RowsHeld(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/data/packet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace data {
 
@@ -50,6 +52,27 @@ void AppendLittleEndian(std::string& bytes, std::uint64_t v) {
 }
 
 }  // namespace
+
+void PacketWriter::Reserve(std::size_t n) {
+    if (!sink_) {
+        bytes_.reserve(bytes_.size() + n);
+        return;
+    }
+    sink_->Expect(bytes_.size(), n);
+    // A row's bytes beyond what it holds before it hands them on.
+    constexpr std::size_t RowRoom = 64 * 1024;
+    bytes_.reserve(std::min(bytes_.size() + n, sink_->Holds() + RowRoom));
+}
+
+void PacketWriter::Flow() {
+    mostHeld_ = std::max(mostHeld_, bytes_.size());
+    if (sink_ && bytes_.size() > sink_->Holds()) sink_->Take(bytes_);
+}
+
+std::string PacketWriter::Take() {
+    mostHeld_ = std::max(mostHeld_, bytes_.size());
+    return std::move(bytes_);
+}
 
 void PacketWriter::U16(std::uint16_t v) {
     AppendLittleEndian<2>(bytes_, v);
@@ -274,6 +297,13 @@ Variant ReadRowValue(PacketReader& r, bool countedBlanks) {
     return Variant(std::move(text));
 }
 
+// A row must have a value for each field, and a modified row an old value for each too.
+void CheckRow(const DataPacket& packet, const PacketRow& row) {
+    if (row.Values.size() != packet.Fields.size() ||
+        (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
+        throw EDataPacketError("A row of the data packet does not match its fields");
+}
+
 }  // namespace
 
 std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
@@ -282,6 +312,7 @@ std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
     for (const PacketField& f : packet.Fields) n += 4 + f.Name.size() + 1 + 4 + 2 + 2 + 1;
     n += 4;
     for (const PacketRow& row : packet.Rows) {
+        CheckRow(packet, row);
         n += 1;
         for (const Variant& v : row.Values) n += EncodedRowValueSize(v, countBlanks);
         if (row.Status == usModified)
@@ -290,7 +321,11 @@ std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
     return n;
 }
 
-void AppendPacket(PacketWriter& w, const DataPacket& packet) {
+namespace {
+
+template <class Packet>
+void WritePacketRows(PacketWriter& w, Packet& packet) {
+    constexpr bool release = !std::is_const_v<Packet>;
     const bool countBlanks = w.PacketForm() >= CountedBlanksPacketVersion;
     WriteHeader(w, PacketMagic, countBlanks ? CountedBlanksPacketVersion : PacketVersion);
     w.Text(packet.TableName);
@@ -304,15 +339,26 @@ void AppendPacket(PacketWriter& w, const DataPacket& packet) {
         w.U8(static_cast<std::uint8_t>((f.ReadOnly ? 1 : 0) | (f.Required ? 2 : 0)));
     }
     w.U32(static_cast<std::uint32_t>(packet.Rows.size()));
-    for (const PacketRow& row : packet.Rows) {
-        if (row.Values.size() != packet.Fields.size() ||
-            (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
-            throw EDataPacketError("A row of the data packet does not match its fields");
+    for (auto& row : packet.Rows) {
+        CheckRow(packet, row);
         w.U8(row.Status);
         for (const Variant& v : row.Values) WriteRowValue(w, v, countBlanks);
         if (row.Status == usModified)
             for (const Variant& v : row.OldValues) WriteRowValue(w, v, countBlanks);
+        if constexpr (release) row = PacketRow();
+        w.Flow();
     }
+    if constexpr (release) std::vector<PacketRow>().swap(packet.Rows);
+}
+
+}  // namespace
+
+void AppendPacket(PacketWriter& w, const DataPacket& packet) {
+    WritePacketRows(w, packet);
+}
+
+void AppendPacket(PacketWriter& w, DataPacket&& packet) {
+    WritePacketRows(w, packet);
 }
 
 std::string EncodePacket(const DataPacket& packet) {
@@ -322,48 +368,106 @@ std::string EncodePacket(const DataPacket& packet) {
     return w.Take();
 }
 
-DataPacket DecodePacket(std::string_view bytes) {
+std::size_t PacketDecoder::Read(std::string_view bytes, bool last) {
     PacketReader r(bytes);
-    const bool countedBlanks =
-        ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) >= CountedBlanksPacketVersion;
-    DataPacket packet;
-    packet.TableName = r.Text();
-    // A field takes at least 4 + 1 + 4 + 2 + 2 + 1 bytes.
-    std::uint32_t fieldCount = r.Count(14);
-    packet.Fields.reserve(fieldCount);
-    for (std::uint32_t i = 0; i < fieldCount; ++i) {
-        PacketField f;
-        f.Name = r.Text();
-        f.DataType = ReadFieldType(r);
-        f.Size = r.U32();
-        f.Precision = r.U16();
-        f.Scale = r.U16();
-        std::uint8_t flags = r.U8();
-        if (flags > 3) Malformed("bad field flags");
-        f.ReadOnly = flags & 1;
-        f.Required = flags & 2;
-        packet.Fields.push_back(std::move(f));
-    }
-    // A row takes at least its status byte and one tag byte per field.
-    std::uint32_t rowCount = r.Count(1 + static_cast<std::size_t>(fieldCount));
-    packet.Rows.reserve(rowCount);
-    for (std::uint32_t i = 0; i < rowCount; ++i) {
-        PacketRow row;
-        std::uint8_t status = r.U8();
-        if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
-        row.Status = static_cast<TUpdateStatus>(status);
-        row.Values.reserve(fieldCount);
-        for (std::uint32_t k = 0; k < fieldCount; ++k)
-            row.Values.push_back(ReadRowValue(r, countedBlanks));
-        if (row.Status == usModified) {
-            row.OldValues.reserve(fieldCount);
-            for (std::uint32_t k = 0; k < fieldCount; ++k)
-                row.OldValues.push_back(ReadRowValue(r, countedBlanks));
+    std::size_t done = 0;
+    try {
+        if (!headerRead_) {
+            // The head is read whole or not at all.
+            DataPacket head;
+            const bool countedBlanks = ReadHeader(r, PacketMagic, CountedBlanksPacketVersion) >=
+                                       CountedBlanksPacketVersion;
+            head.TableName = r.Text();
+            // A field takes at least 4 + 1 + 4 + 2 + 2 + 1 bytes.
+            std::uint32_t fieldCount = r.Count(14);
+            head.Fields.reserve(fieldCount);
+            for (std::uint32_t i = 0; i < fieldCount; ++i) {
+                PacketField f;
+                f.Name = r.Text();
+                f.DataType = ReadFieldType(r);
+                f.Size = r.U32();
+                f.Precision = r.U16();
+                f.Scale = r.U16();
+                std::uint8_t flags = r.U8();
+                if (flags > 3) Malformed("bad field flags");
+                f.ReadOnly = flags & 1;
+                f.Required = flags & 2;
+                head.Fields.push_back(std::move(f));
+            }
+            // A row takes at least its status byte and one tag byte per field, in the bytes
+            // here and those still to come.
+            const std::uint32_t rowCount = r.U32();
+            if (rowCount > (r.Remaining() + left_) / (1 + static_cast<std::size_t>(fieldCount)))
+                Malformed("count exceeds the data");
+            packet_ = std::move(head);
+            packet_.Rows.reserve(rowCount);
+            countedBlanks_ = countedBlanks;
+            rowCount_ = rowCount;
+            headerRead_ = true;
+            done = bytes.size() - r.Remaining();
         }
-        packet.Rows.push_back(std::move(row));
+        const std::size_t fieldCount = packet_.Fields.size();
+        while (packet_.Rows.size() < rowCount_) {
+            PacketRow row;
+            std::uint8_t status = r.U8();
+            if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
+            row.Status = static_cast<TUpdateStatus>(status);
+            row.Values.reserve(fieldCount);
+            for (std::size_t k = 0; k < fieldCount; ++k)
+                row.Values.push_back(ReadRowValue(r, countedBlanks_));
+            if (row.Status == usModified) {
+                row.OldValues.reserve(fieldCount);
+                for (std::size_t k = 0; k < fieldCount; ++k)
+                    row.OldValues.push_back(ReadRowValue(r, countedBlanks_));
+            }
+            packet_.Rows.push_back(std::move(row));
+            done = bytes.size() - r.Remaining();
+        }
+        if (last) r.ExpectEnd();
+    } catch (const EDataPacketError&) {
+        // What is cut off here is read again with the bytes still to come.
+        if (last) throw;
     }
-    r.ExpectEnd();
-    return packet;
+    return done;
+}
+
+void PacketDecoder::Feed(std::string_view bytes) {
+    if (bytes.size() > left_) Malformed("more bytes than the packet holds");
+    left_ -= bytes.size();
+    const bool last = left_ == 0;
+    if (!pending_.empty()) {
+        // The row cut off at the end of the bytes before is read with the first of these.
+        constexpr std::size_t Joined = 64 * 1024;
+        const std::size_t tail = pending_.size();
+        const std::size_t joined = std::min(bytes.size(), Joined);
+        pending_.append(bytes.substr(0, joined));
+        const std::size_t done = Read(pending_, last && joined == bytes.size());
+        if (done < tail || joined == bytes.size()) {
+            // A row longer than what was joined, or the bytes all read: what is left waits.
+            pending_.erase(0, done);
+            if (joined < bytes.size()) {
+                pending_.append(bytes.substr(joined));
+                pending_.erase(0, Read(pending_, last));
+            }
+            return;
+        }
+        bytes.remove_prefix(done - tail);
+        pending_.clear();
+    }
+    const std::size_t done = Read(bytes, last);
+    pending_.assign(bytes.substr(done));
+}
+
+DataPacket PacketDecoder::Take() {
+    if (left_ > 0 || packet_.Rows.size() < rowCount_ || !headerRead_) Malformed("truncated");
+    if (!pending_.empty()) Malformed("unexpected bytes after the end");
+    return std::move(packet_);
+}
+
+DataPacket DecodePacket(std::string_view bytes) {
+    PacketDecoder decoder(bytes.size());
+    decoder.Feed(bytes);
+    return decoder.Take();
 }
 
 std::optional<std::string> CountBlanksOf(const Variant& value) {

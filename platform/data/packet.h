@@ -79,14 +79,36 @@ struct DataPacket {
 constexpr std::uint16_t PacketVersion = 1;
 constexpr std::uint16_t CountedBlanksPacketVersion = 2;
 
+// Where a writer's bytes go on while it writes, so that a large payload is never whole in
+// memory (PacketWriter::SetSink).
+class IPacketSink {
+public:
+    virtual ~IPacketSink() = default;
+    // The bytes a writer holds before it hands them on.
+    virtual std::size_t Holds() const = 0;
+    // n more bytes follow the `held` bytes the writer holds: a sink that cannot take them all
+    // raises here, before it is handed any of them.
+    virtual void Expect(std::size_t held, std::size_t n) = 0;
+    // Takes what it sends on off the front of the bytes.
+    virtual void Take(std::string& bytes) = 0;
+};
+
 class PacketWriter {
 public:
     // The packets written with AppendPacket take the form of packetVersion.
     explicit PacketWriter(std::uint16_t packetVersion = PacketVersion)
         : packetVersion_(packetVersion) {}
     std::uint16_t PacketForm() const { return packetVersion_; }
-    // Room for n more bytes, so that a large packet is written without growing on the way.
-    void Reserve(std::size_t n) { bytes_.reserve(bytes_.size() + n); }
+    // n more bytes follow: room for them, so that a large packet is written without growing on
+    // the way; with a sink, room for what the writer holds before it hands bytes on, and the
+    // sink is told.
+    void Reserve(std::size_t n);
+    // Hands its bytes on to the sink (which outlives the writer) once it holds more than the
+    // sink's Holds(): at the end of each row of a packet, and whenever Flow is called.
+    void SetSink(IPacketSink* sink) { sink_ = sink; }
+    void Flow();
+    // The most bytes it has held at once, as Flow and Take found them.
+    std::size_t MostHeld() const { return mostHeld_; }
     void U8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
     void U16(std::uint16_t v);
     void U32(std::uint32_t v);
@@ -95,11 +117,13 @@ public:
     void Text(std::string_view text);
     void Value(const Variant& value);
     const std::string& Bytes() const { return bytes_; }
-    std::string Take() { return std::move(bytes_); }
+    std::string Take();
 
 private:
     std::uint16_t packetVersion_;
     std::string bytes_;
+    IPacketSink* sink_ = nullptr;
+    std::size_t mostHeld_ = 0;
 };
 
 class PacketReader {
@@ -127,10 +151,40 @@ private:
     std::size_t pos_ = 0;
 };
 
+// A packet read from its bytes as they come, a piece at a time: what is whole of it is read at
+// once and its bytes let go, so that besides the rows read it holds no more than a row cut off
+// at the end of the piece before. Bytes read at once are read where they stand.
+class PacketDecoder {
+public:
+    // A packet of `size` bytes.
+    explicit PacketDecoder(std::size_t size) : left_(size) {}
+    // The next bytes of the packet, in order; raises EDataPacketError for bytes that cannot be a
+    // packet's (at the latest with its last byte) and for more bytes than its size.
+    void Feed(std::string_view bytes);
+    // The packet; raises unless all its bytes came.
+    DataPacket Take();
+
+private:
+    // Reads what is whole of the bytes from their start, raising what cuts it off only when no
+    // more are to come; the number read.
+    std::size_t Read(std::string_view bytes, bool last);
+
+    std::size_t left_;
+    std::string pending_;
+    bool headerRead_ = false;
+    bool countedBlanks_ = false;
+    std::uint32_t rowCount_ = 0;
+    DataPacket packet_;
+};
+
 std::string EncodePacket(const DataPacket& packet);
 // The packet's bytes, in the writer's packet form, written on at its end, and their count
-// in a form, worked out without writing them.
+// in a form, worked out without writing them; both raise for a row that does not match the
+// fields, the count before anything is written.
 void AppendPacket(PacketWriter& w, const DataPacket& packet);
+// The same, each row given up once it is written: the rows and their bytes are never both
+// whole at once. The packet keeps its fields and no rows.
+void AppendPacket(PacketWriter& w, DataPacket&& packet);
 std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version = PacketVersion);
 DataPacket DecodePacket(std::string_view bytes);  // raises EDataPacketError
 // The packet of version 1 a blob holds (as PacketToVariant makes it) in the form of version

@@ -28,12 +28,14 @@ int ReadI32(data::PacketReader& r) {
 
 // A packet as a text of the payload, written and read where it stands: a packet of a
 // hundred thousand rows is tens of megabytes, not to be copied on the way.
-void WritePacket(data::PacketWriter& w, const data::DataPacket& packet) {
+// The rows of an rvalue packet are given up as they are written.
+template <class Packet>
+void WritePacket(data::PacketWriter& w, Packet&& packet) {
     const std::size_t size = data::EncodedPacketSize(packet, w.PacketForm());
     if (size > 0xFFFFFFFFu) throw data::EDataPacketError("Text too long for a data packet");
     w.Reserve(4 + size);
     w.U32(static_cast<std::uint32_t>(size));
-    data::AppendPacket(w, packet);
+    data::AppendPacket(w, std::forward<Packet>(packet));
 }
 data::DataPacket ReadPacket(data::PacketReader& r) {
     return data::DecodePacket(r.TextView());
@@ -73,6 +75,12 @@ struct TFieldWriter {
     void operator()(const std::vector<data::Variant>& v) { WriteValues(w, v); }
 };
 
+// A writer that gives each packet's rows up as it writes them.
+struct TFieldMover : TFieldWriter {
+    using TFieldWriter::operator();
+    void operator()(data::DataPacket& v) { WritePacket(w, std::move(v)); }
+};
+
 struct TFieldReader {
     data::PacketReader& r;
     void operator()(std::string& v) { v = r.Text(); }
@@ -81,6 +89,12 @@ struct TFieldReader {
     void operator()(data::DataPacket& v) { v = ReadPacket(r); }
     void operator()(data::TParams& v) { v = ReadParams(r); }
     void operator()(std::vector<data::Variant>& v) { v = ReadValues(r); }
+};
+
+// A reader of the fields after a packet that was read already.
+struct TFieldAfterPacketReader : TFieldReader {
+    using TFieldReader::operator();
+    void operator()(data::DataPacket&) {}
 };
 
 template <class F, PayloadOf<OpenRequest> P>
@@ -318,6 +332,41 @@ void WritePayload(data::PacketWriter& w, const DataRequestResult& p) {
 }
 void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
     p.Result = r.Value();
+}
+
+template <>
+DataRequestResult TakePayload<DataRequestResult>(std::string payload) {
+    constexpr std::size_t Head = 1 + 4;  // the value's tag and the blob's length
+    if (payload.size() < Head || static_cast<data::VarType>(payload[0]) != data::VarType::Blob ||
+        ReadLittleEndian32(std::string_view(payload).substr(1)) != payload.size() - Head)
+        return DecodePayload<DataRequestResult>(payload);
+    payload.erase(0, Head);
+    return DataRequestResult{data::Variant::FromBlob(std::move(payload))};
+}
+
+void ReadPayloadAfterPacket(data::PacketReader& r, GetRecordsResult& p) {
+    TFieldAfterPacketReader f{{r}};
+    Fields(f, p);
+}
+
+void ReadPayloadAfterPacket(data::PacketReader& r, RowRequestResult& p) {
+    TFieldAfterPacketReader f{{r}};
+    Fields(f, p);
+}
+
+void WritePayload(data::PacketWriter& w, DataRequestPacketResult&& p) {
+    w.U8(static_cast<std::uint8_t>(data::VarType::Blob));
+    WritePacket(w, std::move(p.Packet));
+}
+
+void WritePayload(data::PacketWriter& w, GetRecordsResult&& p) {
+    TFieldMover f{{w}};
+    Fields(f, p);
+}
+
+void WritePayload(data::PacketWriter& w, RowRequestResult&& p) {
+    TFieldMover f{{w}};
+    Fields(f, p);
 }
 
 void WritePayload(data::PacketWriter&, const GetProviderNamesRequest&) {}

@@ -182,6 +182,12 @@ struct DataRequestRequest {
 struct DataRequestResult {
     data::Variant Result;
 };
+// A data request's answer that is a packet: on the wire the DataRequestResult of the blob
+// PacketToVariant makes of it (its blanks counted in a writer of packet version 2), written
+// row by row.
+struct DataRequestPacketResult {
+    data::DataPacket Packet;
+};
 
 struct GetProviderNamesRequest {};
 struct GetProviderNamesResult {
@@ -250,6 +256,14 @@ MULTITIER_PAYLOAD(ExecuteRequest)
 MULTITIER_PAYLOAD(ExecuteResult)
 MULTITIER_PAYLOAD(ErrorReply)
 #undef MULTITIER_PAYLOAD
+// The fields of a result after its packet, which comes first (TPacketResultReader).
+void ReadPayloadAfterPacket(data::PacketReader& r, GetRecordsResult& p);
+void ReadPayloadAfterPacket(data::PacketReader& r, RowRequestResult& p);
+// An answer whose packet is given up row by row as it is written (AppendPacket of an rvalue),
+// in the same bytes as the payload it was.
+void WritePayload(data::PacketWriter& w, GetRecordsResult&& p);
+void WritePayload(data::PacketWriter& w, RowRequestResult&& p);
+void WritePayload(data::PacketWriter& w, DataRequestPacketResult&& p);
 
 // Its packets take the form of packetVersion.
 template <class T>
@@ -273,5 +287,14 @@ T DecodePayload(std::string_view bytes) {
     }
     return payload;
 }
+
+// The same from a payload it takes over: a data request's answer that is one blob (a packet,
+// mostly) becomes the value where its bytes stand, without a copy of them.
+template <class T>
+T TakePayload(std::string payload) {
+    return DecodePayload<T>(payload);
+}
+template <>
+DataRequestResult TakePayload<DataRequestResult>(std::string payload);
 
 }  // namespace multitier

@@ -22,6 +22,10 @@ data::Variant TCustomProvider::DataRequest(const data::Variant& input) {
     return OnDataRequest ? OnDataRequest(this, input) : data::Variant();
 }
 
+std::optional<data::DataPacket> TCustomProvider::DataRequestPacket(const data::Variant&) {
+    return std::nullopt;
+}
+
 data::DataPacket TCustomProvider::GetRecords(int, int&, int, const std::string&, data::TParams&,
                                              data::Variant&) {
     NotSupported("records requests");
@@ -99,6 +103,12 @@ data::Variant TRemoteDataModule::AS_DataRequest(const std::string& providerName,
                                                 const data::Variant& input) {
     std::lock_guard guard(lock_);
     return Provider(providerName, "data request").DataRequest(input);
+}
+
+std::optional<data::DataPacket> TRemoteDataModule::AS_DataRequestPacket(
+    const std::string& providerName, const data::Variant& input) {
+    std::lock_guard guard(lock_);
+    return Provider(providerName, "data request").DataRequestPacket(input);
 }
 
 std::vector<std::string> TRemoteDataModule::AS_GetProviderNames() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     std::function<data::Variant(TCustomProvider* sender, const data::Variant& input)> OnDataRequest;
 
     virtual data::Variant DataRequest(const data::Variant& input);
+    // A data request answered with a packet, which the link writes out row by row as the blob
+    // that DataRequest answers with it (data::PacketToVariant); nullopt, having done nothing,
+    // for a provider whose answer is DataRequest's value, as the default is.
+    virtual std::optional<data::DataPacket> DataRequestPacket(const data::Variant& input);
     virtual data::DataPacket GetRecords(int count, int& recordsOut, int options,
                                         const std::string& commandText, data::TParams& params,
                                         data::Variant& ownerData);
@@ -88,6 +93,10 @@ public:
                                    data::TParams& params, data::Variant& ownerData) override;
     data::Variant AS_DataRequest(const std::string& providerName,
                                  const data::Variant& input) override;
+    // The data request of a provider that answers with a packet (DataRequestPacket); nullopt
+    // when the provider answers AS_DataRequest's value.
+    std::optional<data::DataPacket> AS_DataRequestPacket(const std::string& providerName,
+                                                         const data::Variant& input);
     std::vector<std::string> AS_GetProviderNames() override;
     data::TParams AS_GetParams(const std::string& providerName, data::Variant& ownerData) override;
     data::DataPacket AS_RowRequest(const std::string& providerName, const data::DataPacket& row,

@@ -412,14 +412,19 @@ std::optional<Message> ReadFrame(TSocket& socket, std::uint32_t maxMessageSize, 
 
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
                                    std::chrono::milliseconds within, Deadline startBy,
-                                   std::uint64_t maxReassembledSize) {
+                                   std::uint64_t maxReassembledSize, const TPieceReader& onPiece) {
     const std::uint64_t limit = std::max<std::uint64_t>(maxReassembledSize, maxMessageSize);
     std::string payload;
     std::optional<Message> frame =
         ReadFrame(socket, maxMessageSize, limit, 0, within, startBy, payload);
     if (!frame) return std::nullopt;
     std::uint64_t taken = BodyHeaderSize + payload.size();
+    const bool pieces = onPiece && frame->Kind == MessageKind::Part;
     while (frame->Kind == MessageKind::Part) {
+        if (pieces) {
+            onPiece(payload);
+            payload.clear();
+        }
         // Each part is a message of its own: the next must begin within the time a message
         // has, and by startBy.
         Deadline next = startBy;
@@ -432,8 +437,84 @@ std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize
             throw EProtocolError("Invalid message: a part of another request");
         taken += BodyHeaderSize + (payload.size() - before);
     }
+    if (pieces) {
+        onPiece(payload);
+        std::string().swap(payload);
+    }
     frame->Payload = std::move(payload);
     return frame;
+}
+
+namespace {
+
+[[noreturn]] void TooLarge(std::uint64_t whole) {
+    throw EProtocolError("Message too large: " + std::to_string(whole) + " bytes");
+}
+
+// The parts of an answer, sent as its writer fills them: each as large as a message may be.
+class TPartSink : public data::IPacketSink {
+public:
+    TPartSink(TSocket& socket, const Message& head, std::uint32_t maxMessageSize,
+              std::uint64_t maxReassembledSize)
+        : socket_(socket),
+          head_(head),
+          maxMessageSize_(maxMessageSize),
+          limit_(std::max<std::uint64_t>(maxReassembledSize, maxMessageSize)),
+          piece_(maxMessageSize > BodyHeaderSize ? maxMessageSize - BodyHeaderSize : 0) {}
+    std::size_t Holds() const override { return piece_; }
+    void Expect(std::size_t held, std::size_t n) override { Check(sent_ + held + n); }
+    void Take(std::string& bytes) override {
+        Check(sent_ + bytes.size());
+        std::size_t taken = 0;
+        while (bytes.size() - taken > piece_) {
+            socket_.WriteAll(EncodeFrameHead(head_, MessageKind::Part, piece_, maxMessageSize_));
+            socket_.WriteAll(std::string_view(bytes).substr(taken, piece_));
+            taken += piece_;
+            sent_ += piece_;
+        }
+        bytes.erase(0, taken);
+    }
+    std::uint64_t Sent() const { return sent_; }
+
+private:
+    void Check(std::uint64_t payload) const {
+        const std::uint64_t whole = PartedBodySize(payload, maxMessageSize_);
+        if (whole > limit_) TooLarge(whole);
+    }
+    TSocket& socket_;
+    const Message& head_;
+    std::uint32_t maxMessageSize_;
+    std::uint64_t limit_;
+    std::size_t piece_;
+    std::uint64_t sent_ = 0;
+};
+
+}  // namespace
+
+TAnswerSent WriteAnswer(TSocket& socket, const Message& head, std::uint16_t packetForm,
+                        const TPayloadWriter& write, std::uint32_t maxMessageSize,
+                        std::uint64_t maxReassembledSize) {
+    TPartSink sink(socket, head, maxMessageSize, maxReassembledSize);
+    data::PacketWriter w(packetForm);
+    w.SetSink(&sink);
+    Message last{head.Kind, head.RequestId, {}, head.Version};
+    try {
+        write(w);
+        w.Flow();
+        last.Payload = w.Take();
+        if (sink.Sent() == 0) {
+            WriteMessage(socket, last, maxMessageSize, maxReassembledSize);
+        } else {
+            socket.WriteAll(EncodeFrameHead(last, last.Kind, last.Payload.size(), maxMessageSize));
+            socket.WriteAll(last.Payload);
+        }
+    } catch (const ESocketError&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (sink.Sent() == 0) throw;
+        throw ESocketError(std::string("The answer broke off after its first parts: ") + e.what());
+    }
+    return {sink.Sent() + last.Payload.size(), w.MostHeld()};
 }
 
 void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize,
@@ -447,8 +528,7 @@ void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMess
         return;
     }
     const std::uint64_t whole = PartedBodySize(message.Payload.size(), maxMessageSize);
-    if (whole > std::max<std::uint64_t>(maxReassembledSize, maxMessageSize))
-        throw EProtocolError("Message too large: " + std::to_string(whole) + " bytes");
+    if (whole > std::max<std::uint64_t>(maxReassembledSize, maxMessageSize)) TooLarge(whole);
     // A payload beyond one message goes in parts, each as large as a message may be.
     std::string_view rest = message.Payload;
     const std::size_t piece = maxMessageSize - BodyHeaderSize;

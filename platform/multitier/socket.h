@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,13 +122,36 @@ private:
 // message must begin by startBy and, once begun, each of its parts be whole within `within`
 // (zero: no limit) and the next begin within it, all by startBy; a message that is late raises
 // ESocketTimeout, so that a peer sending a byte now and then holds nothing for long.
+//
+// With `onPiece`, a message that crosses in parts is not joined: each part's piece of the
+// payload goes to onPiece as it is read, and the message comes back with an empty payload.
+// A message of one frame keeps its payload as ever.
+using TPieceReader = std::function<void(std::string_view piece)>;
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
                                    std::chrono::milliseconds within = {},
                                    Deadline startBy = NoDeadline,
-                                   std::uint64_t maxReassembledSize = DefaultMaxReassembledSize);
+                                   std::uint64_t maxReassembledSize = DefaultMaxReassembledSize,
+                                   const TPieceReader& onPiece = {});
 // Sends the message, in parts when it is larger than maxMessageSize; raises EProtocolError,
 // before sending anything, when the whole is larger than maxReassembledSize.
 void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize,
                   std::uint64_t maxReassembledSize = DefaultMaxReassembledSize);
+
+// An answer's payload as it is encoded: written into the writer it is given.
+using TPayloadWriter = std::function<void(data::PacketWriter& w)>;
+// What WriteAnswer sent: the payload's bytes, and the most of them it held at once.
+struct TAnswerSent {
+    std::uint64_t Bytes = 0;
+    std::size_t MostHeld = 0;
+};
+// Sends the message `head` (its kind, request id and version) with the payload `write` writes
+// into a writer of packet form packetForm, encoded as it goes: once more than a message holds
+// is written, each part goes out as it fills, so that no more than about a part is held
+// encoded at once. The frames are those WriteMessage sends for the whole payload. Raises as
+// WriteMessage does, and what `write` raises, before it has sent anything; a failure after the
+// first part has gone raises ESocketError, since the answer can no longer be taken back.
+TAnswerSent WriteAnswer(TSocket& socket, const Message& head, std::uint16_t packetForm,
+                        const TPayloadWriter& write, std::uint32_t maxMessageSize,
+                        std::uint64_t maxReassembledSize = DefaultMaxReassembledSize);
 
 }  // namespace multitier

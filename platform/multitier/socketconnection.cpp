@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/multitier/packetresultreader.h"
 #include "platform/multitier/trustedservers.h"
 
 namespace multitier {
@@ -12,7 +13,24 @@ template <class Result, class Request>
 Result TAppServerProxy::Ask(MessageKind kind, const Request& request) {
     std::string answer = connection_.Request(kind, EncodePayload(request));
     try {
-        return DecodePayload<Result>(answer);
+        return TakePayload<Result>(std::move(answer));
+    } catch (const EProtocolError&) {
+        connection_.Close();
+        throw;
+    }
+}
+
+template <class Result, class Request>
+Result TAppServerProxy::AskForPacket(MessageKind kind, const Request& request) {
+    TPacketResultReader<Result> reader;
+    bool parted = false;
+    std::string answer =
+        connection_.Request(kind, EncodePayload(request), [&](std::string_view piece) {
+            parted = true;
+            reader.Feed(piece);
+        });
+    try {
+        return parted ? reader.Take() : TakePayload<Result>(std::move(answer));
     } catch (const EProtocolError&) {
         connection_.Close();
         throw;
@@ -49,7 +67,7 @@ data::DataPacket TAppServerProxy::AS_GetRecords(const std::string& providerName,
                                                 int& recordsOut, int options,
                                                 const std::string& commandText,
                                                 data::TParams& params, data::Variant& ownerData) {
-    auto res = Ask<GetRecordsResult>(
+    auto res = AskForPacket<GetRecordsResult>(
         MessageKind::GetRecords,
         GetRecordsRequest{providerName, count, options, commandText, params, ownerData});
     recordsOut = res.RecordsOut;
@@ -80,8 +98,8 @@ data::TParams TAppServerProxy::AS_GetParams(const std::string& providerName,
 data::DataPacket TAppServerProxy::AS_RowRequest(const std::string& providerName,
                                                 const data::DataPacket& row, int requestType,
                                                 data::Variant& ownerData) {
-    auto res = Ask<RowRequestResult>(MessageKind::RowRequest,
-                                     RowRequestRequest{providerName, row, requestType, ownerData});
+    auto res = AskForPacket<RowRequestResult>(
+        MessageKind::RowRequest, RowRequestRequest{providerName, row, requestType, ownerData});
     ownerData = std::move(res.OwnerData);
     return std::move(res.Packet);
 }
@@ -257,14 +275,16 @@ TAppServerProxy& TSocketConnection::AppServer() {
     return proxy_;
 }
 
-std::string TSocketConnection::Request(MessageKind kind, std::string payload) {
+std::string TSocketConnection::Request(MessageKind kind, std::string payload,
+                                       const TPieceReader& onPiece) {
     std::lock_guard guard(lock_);
     OpenLocked();
-    return Exchange(kind, std::move(payload), replyTimeout_);
+    return Exchange(kind, std::move(payload), replyTimeout_, onPiece);
 }
 
 std::string TSocketConnection::Exchange(MessageKind kind, std::string payload,
-                                        std::chrono::milliseconds within) {
+                                        std::chrono::milliseconds within,
+                                        const TPieceReader& onPiece) {
     std::uint32_t id = nextRequestId_++;
     ErrorReply error;
     std::uint32_t errorId = 0;
@@ -273,7 +293,7 @@ std::string TSocketConnection::Exchange(MessageKind kind, std::string payload,
                      maxReassembledSize_);
         std::optional<Message> answer =
             ReadMessage(socket_, maxMessageSize_, within, std::chrono::steady_clock::now() + within,
-                        maxReassembledSize_);
+                        maxReassembledSize_, onPiece);
         if (!answer) throw ESocketError("The server closed the connection");
         if (answer->Kind != MessageKind::Result && answer->Kind != MessageKind::Error)
             throw EProtocolError("Unexpected message kind from the server");

@@ -65,6 +65,10 @@ private:
     explicit TAppServerProxy(TSocketConnection& connection) : connection_(connection) {}
     template <class Result, class Request>
     Result Ask(MessageKind kind, const Request& request);
+    // The same for a result that begins with a packet: an answer in parts is read as its
+    // pieces come (TPacketResultReader).
+    template <class Result, class Request>
+    Result AskForPacket(MessageKind kind, const Request& request);
 
     TSocketConnection& connection_;
 };
@@ -142,9 +146,11 @@ private:
     void OpenLocked();
     void CheckCertificate(const TSocket& socket, const std::string& server);
     void CloseLocked();
-    // Sends a request and waits for its answer; the answer's payload.
-    std::string Request(MessageKind kind, std::string payload);
-    std::string Exchange(MessageKind kind, std::string payload, std::chrono::milliseconds within);
+    // Sends a request and waits for its answer; the answer's payload, or, for an answer in
+    // parts and a reader of its pieces, nothing: the pieces went to the reader.
+    std::string Request(MessageKind kind, std::string payload, const TPieceReader& onPiece = {});
+    std::string Exchange(MessageKind kind, std::string payload, std::chrono::milliseconds within,
+                         const TPieceReader& onPiece = {});
 
     std::string address_;
     std::string host_;

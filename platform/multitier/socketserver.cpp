@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -88,6 +89,16 @@ private:
     std::vector<data::Variant>& sent_;
 };
 
+// Raises the value to `candidate` when that is larger, whatever other threads do meanwhile.
+void RaiseTo(std::atomic<std::size_t>& value, std::size_t candidate) {
+    std::size_t held = value.load();
+    while (candidate > held && !value.compare_exchange_weak(held, candidate)) {
+    }
+}
+
+// An answer of this many bytes or more leaves the heap's free memory given back to the system.
+constexpr std::uint64_t TrimAfterBytes = 1024 * 1024;
+
 // The form of the packets in the answer to a request: trailing blanks counted for a client
 // that said it reads them.
 std::uint16_t PacketFormFor(const Message& request) {
@@ -97,7 +108,27 @@ std::uint16_t PacketFormFor(const Message& request) {
 
 }  // namespace
 
-std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
+namespace {
+
+// The writer of a payload that is whole already.
+template <class T>
+TPayloadWriter Writes(T payload) {
+    return [payload = std::make_shared<const T>(std::move(payload))](data::PacketWriter& w) {
+        WritePayload(w, *payload);
+    };
+}
+
+// The writer of an answer whose packet is given up row by row as it is written.
+template <class T>
+TPayloadWriter Moves(T payload) {
+    return [payload = std::make_shared<T>(std::move(payload))](data::PacketWriter& w) {
+        WritePayload(w, std::move(*payload));
+    };
+}
+
+}  // namespace
+
+TPayloadWriter RunRequest(TRemoteDataModule& module, Message& message) {
     switch (message.Kind) {
         case MessageKind::Call: {
             auto req = DecodePayload<CallRequest>(message.Payload);
@@ -111,7 +142,7 @@ std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
             for (std::size_t i = 0; i < sent.size(); ++i)
                 if (!(req.Args[i] == sent[i]))
                     res.Changed.emplace_back(static_cast<std::uint32_t>(i), std::move(req.Args[i]));
-            return EncodePayload(res);
+            return Writes(std::move(res));
         }
         case MessageKind::ApplyUpdates: {
             auto req = DecodePayload<ApplyUpdatesRequest>(message.Payload);
@@ -119,7 +150,7 @@ std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
             res.Errors = module.AS_ApplyUpdates(req.ProviderName, req.Delta, req.MaxErrors,
                                                 res.ErrorCount, req.OwnerData);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res);
+            return Writes(std::move(res));
         }
         case MessageKind::GetRecords: {
             auto req = DecodePayload<GetRecordsRequest>(message.Payload);
@@ -129,23 +160,24 @@ std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
                                      req.CommandText, req.Params, req.OwnerData);
             res.Params = std::move(req.Params);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res, PacketFormFor(message));
+            return Moves(std::move(res));
         }
         case MessageKind::DataRequest: {
             auto req = DecodePayload<DataRequestRequest>(message.Payload);
-            return EncodePayload(
-                DataRequestResult{module.AS_DataRequest(req.ProviderName, req.Data)},
-                PacketFormFor(message));
+            if (std::optional<data::DataPacket> packet =
+                    module.AS_DataRequestPacket(req.ProviderName, req.Data))
+                return Moves(DataRequestPacketResult{std::move(*packet)});
+            return Writes(DataRequestResult{module.AS_DataRequest(req.ProviderName, req.Data)});
         }
         case MessageKind::GetProviderNames:
             DecodePayload<GetProviderNamesRequest>(message.Payload);
-            return EncodePayload(GetProviderNamesResult{module.AS_GetProviderNames()});
+            return Writes(GetProviderNamesResult{module.AS_GetProviderNames()});
         case MessageKind::GetParams: {
             auto req = DecodePayload<GetParamsRequest>(message.Payload);
             GetParamsResult res;
             res.Params = module.AS_GetParams(req.ProviderName, req.OwnerData);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res);
+            return Writes(std::move(res));
         }
         case MessageKind::RowRequest: {
             auto req = DecodePayload<RowRequestRequest>(message.Payload);
@@ -153,17 +185,24 @@ std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
             res.Packet =
                 module.AS_RowRequest(req.ProviderName, req.Row, req.RequestType, req.OwnerData);
             res.OwnerData = std::move(req.OwnerData);
-            return EncodePayload(res, PacketFormFor(message));
+            return Moves(std::move(res));
         }
         case MessageKind::Execute: {
             auto req = DecodePayload<ExecuteRequest>(message.Payload);
             module.AS_Execute(req.ProviderName, req.CommandText, req.Params, req.OwnerData);
-            return EncodePayload(ExecuteResult{std::move(req.Params), std::move(req.OwnerData)});
+            return Writes(ExecuteResult{std::move(req.Params), std::move(req.OwnerData)});
         }
         default:
             throw EProtocolError("Unexpected message kind " +
                                  std::to_string(static_cast<int>(message.Kind)));
     }
+}
+
+std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
+    const TPayloadWriter write = RunRequest(module, message);
+    data::PacketWriter w(PacketFormFor(message));
+    write(w);
+    return w.Take();
 }
 
 // Marks the connection's request as under way for the watch, and as ended when it goes out
@@ -553,13 +592,26 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
     std::string who =
         "connection " + std::to_string(connection.Id) + " (" + socket.PeerName() + ")";
     std::unique_ptr<TRemoteDataModule> instance;
-    auto send = [&](Message reply) {
+    // A request's result goes out as `answer` writes it, its parts as they fill; the bytes of
+    // an answer the client has had are given back to the system, so that a large answer does
+    // not stay as a high water mark of the heap.
+    auto send = [&](Message reply, TPayloadWriter answer = {},
+                    std::uint16_t packetForm = data::PacketVersion) {
         try {
-            WriteMessage(socket, reply, maxMessageSize_, maxReassembledSize_);
-        } catch (const EProtocolError& e) {  // the answer is larger than its parts may be
+            if (!answer) {
+                WriteMessage(socket, reply, maxMessageSize_, maxReassembledSize_);
+                return;
+            }
+            const TAnswerSent sent = WriteAnswer(socket, reply, packetForm, answer, maxMessageSize_,
+                                                 maxReassembledSize_);
+            answer = nullptr;
+            RaiseTo(mostHeldAnswer_, sent.MostHeld);
+            if (sent.Bytes >= TrimAfterBytes) malloc_trim(0);
+        } catch (const ESocketError&) {
+            throw;
+        } catch (const std::exception& e) {  // larger than its parts may be, or not written
             WriteMessage(socket,
-                         Message{MessageKind::Error, reply.RequestId,
-                                 EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})},
+                         Message{MessageKind::Error, reply.RequestId, EncodePayload(ReplyFor(e))},
                          maxMessageSize_);
         }
     };
@@ -593,6 +645,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
             if (message->Kind == MessageKind::Open && instance)
                 throw EProtocolError("A module is already open on this connection");
             Message reply{MessageKind::Result, message->RequestId, {}};
+            TPayloadWriter answer;
             TCancelReason cancelled = crNone;
             try {
                 if (message->Kind == MessageKind::Open) {
@@ -607,7 +660,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                 } else {
                     TRunning running(connection, *instance, requestTimeLimit_);
                     try {
-                        reply.Payload = DispatchRequest(*instance, *message);
+                        answer = RunRequest(*instance, *message);
                     } catch (...) {
                         cancelled = running.End();
                         throw;
@@ -634,8 +687,11 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                 Log(who + ": request cancelled at the time limit");
                 reply = Message{MessageKind::Error, message->RequestId,
                                 EncodePayload(ReplyFor(timeout))};
+                answer = nullptr;
             }
-            send(std::move(reply));
+            // The request's own bytes are no longer needed while its answer goes out.
+            std::string().swap(message->Payload);
+            send(std::move(reply), std::move(answer), PacketFormFor(*message));
         }
     } catch (const EProtocolError& e) {
         Log(who + ": disconnected: " + e.Message());

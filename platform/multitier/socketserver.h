@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -50,9 +51,13 @@ class ERequestTimeout : public base::EDatabaseError {
 // With a TLS context every connection is encrypted from its first byte; the handshake is part
 // of the time the open message has. Without one the link is plain, which the server allows
 // on a loopback address only.
-// Runs one request on the instance; the payload of its result. A call of a method whose
-// arguments carry a secret (TRemoteDataModule::MethodCarriesSecrets) leaves the message's
-// payload and its decoded arguments zeroed, whether it succeeds or fails.
+// Runs one request on the instance; the writer of its result's payload, which holds the
+// result and, for a packet, gives its rows up as it writes them (WriteAnswer sends them as
+// they are written). A call of a method whose arguments carry a secret
+// (TRemoteDataModule::MethodCarriesSecrets) leaves the message's payload and its decoded
+// arguments zeroed, whether it succeeds or fails.
+TPayloadWriter RunRequest(TRemoteDataModule& module, Message& message);
+// The same, the result's payload written whole, in the packet form the request asks for.
 std::string DispatchRequest(TRemoteDataModule& module, Message& message);
 
 class TSocketServer {
@@ -116,6 +121,9 @@ public:
     // The connections accepted and not yet ended, with a module open or not; refused ones
     // left out.
     int AcceptedCount() const;
+    // The most bytes of one answer's payload the server has held encoded at once: about a
+    // message's size however large the answers of packets are (WriteAnswer).
+    std::size_t MostHeldAnswerBytes() const { return mostHeldAnswer_; }
 
     // Called from a connection's thread whenever an instance is created or freed, with the new
     // count; calls come one at a time. The handler must not close the server.
@@ -194,6 +202,7 @@ private:
     // Connection threads are detached; each removes its entry as its last step, and Close
     // waits until the list is empty.
     mutable std::mutex connectionsLock_;
+    std::atomic<std::size_t> mostHeldAnswer_{0};
     std::condition_variable connectionEnded_;
     std::list<Connection> connections_;
     std::map<std::string, int> perPeer_;

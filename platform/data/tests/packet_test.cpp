@@ -221,6 +221,45 @@ TEST(DataPacket, CountedBlanksCrossInFewBytesAndReadBackPadded) {
         EXPECT_FALSE(CountBlanksOf(other));
 }
 
+// A packet read a piece at a time is the packet, wherever its bytes are cut and however
+// small the pieces; a packet that its pieces leave short, or that they run past, is refused,
+// and bytes that are no packet's with the reason a whole reading gives.
+TEST(DataPacket, ReadAPieceAtATimeIsThePacket) {
+    DataPacket many = datatest::Departments();
+    for (int i = 0; i < 300; ++i) many.Rows.push_back(many.Rows[i % 2]);
+    for (const std::string& bytes : {EncodePacket(EveryKind()), CountedBlanksBytes(EveryKind()),
+                                     EncodePacket(many), EncodePacket(DataPacket{})}) {
+        const DataPacket whole = DecodePacket(bytes);
+        auto pieces = [&bytes](std::size_t cut, std::size_t size) {
+            PacketDecoder decoder(bytes.size());
+            decoder.Feed(std::string_view(bytes).substr(0, cut));
+            for (std::size_t at = cut; at < bytes.size(); at += size)
+                decoder.Feed(std::string_view(bytes).substr(at, size));
+            return decoder.Take();
+        };
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut)
+            ASSERT_EQ(pieces(cut, bytes.size()), whole) << "cut at " << cut;
+        for (std::size_t size : {1, 7, 100})
+            ASSERT_EQ(pieces(0, size), whole) << "pieces of " << size;
+
+        PacketDecoder shortOne(bytes.size() + 1);
+        shortOne.Feed(bytes);
+        EXPECT_THROW(shortOne.Take(), EDataPacketError);
+        PacketDecoder longOne(bytes.size());
+        EXPECT_THROW(longOne.Feed(bytes + "x"), EDataPacketError);
+    }
+    std::string wrong = EncodePacket(EveryKind());
+    wrong[0] = 'X';
+    PacketDecoder decoder(wrong.size());
+    decoder.Feed(std::string_view(wrong).substr(0, 10));
+    try {
+        decoder.Feed(std::string_view(wrong).substr(10));
+        ADD_FAILURE() << "accepted a wrong signature";
+    } catch (const EDataPacketError& e) {
+        EXPECT_EQ(e.Message(), "Invalid data packet: wrong signature");
+    }
+}
+
 TEST(DataPacket, CountedBlanksBeyondTheBoundOrInVersionOneAreRefused) {
     auto oneValue = [](std::uint16_t version, std::size_t kept, std::uint32_t blanks) {
         PacketWriter w;

@@ -138,6 +138,51 @@ TEST(MessageFormat, RequestsAndResultsRoundTrip) {
     EXPECT_EQ(error.ErrorCode, -2147);
 }
 
+// An answer whose packet is given up as it is written takes the bytes of the answer written
+// from a copy, in both packet forms, and the packet keeps no rows after it.
+TEST(MessageFormat, AnswersWrittenRowByRowTakeTheBytesOfTheWhole) {
+    data::DataPacket padded = SamplePacket();
+    padded.Rows[0].Values[0] = Variant("0001" + std::string(40, ' '));
+    for (std::uint16_t form : {data::PacketVersion, data::CountedBlanksPacketVersion}) {
+        SCOPED_TRACE(form);
+        auto moved = [form](auto payload) {
+            data::PacketWriter w(form);
+            multitier::WritePayload(w, std::move(payload));
+            return w.Take();
+        };
+        const multitier::GetRecordsResult records{padded, 2, SampleParams(), Variant("od")};
+        EXPECT_EQ(moved(records), EncodePayload(records, form));
+        const multitier::RowRequestResult row{padded, Variant(3)};
+        EXPECT_EQ(moved(row), EncodePayload(row, form));
+        EXPECT_EQ(moved(multitier::DataRequestPacketResult{padded}),
+                  EncodePayload(multitier::DataRequestResult{data::PacketToVariant(padded)}, form));
+
+        data::PacketWriter w(form);
+        data::DataPacket given = padded;
+        data::AppendPacket(w, std::move(given));
+        EXPECT_TRUE(given.Rows.empty());
+        EXPECT_EQ(given.Fields, padded.Fields);
+    }
+}
+
+// A data request's answer taken over from its payload is the answer decoded from it, and a
+// payload that is not one whole value is refused all the same.
+TEST(MessageFormat, ADataRequestsAnswerTakenOverIsTheAnswerDecoded) {
+    const std::string blob =
+        EncodePayload(multitier::DataRequestResult{data::PacketToVariant(SamplePacket())});
+    for (const std::string& payload :
+         {blob, EncodePayload(multitier::DataRequestResult{Variant("text")}),
+          EncodePayload(multitier::DataRequestResult{Variant::FromBlob("")})}) {
+        EXPECT_EQ(multitier::TakePayload<multitier::DataRequestResult>(payload).Result,
+                  DecodePayload<multitier::DataRequestResult>(payload).Result);
+    }
+    EXPECT_EQ(
+        data::VariantToPacket(multitier::TakePayload<multitier::DataRequestResult>(blob).Result),
+        SamplePacket());
+    for (const std::string& broken : {blob + "!", blob.substr(0, blob.size() - 1)})
+        EXPECT_THROW(multitier::TakePayload<multitier::DataRequestResult>(broken), EProtocolError);
+}
+
 void ExpectRejected(const std::string& frame, const std::string& reason) {
     try {
         DecodeMessage(frame);

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/data/clientdataset.h"
+#include "platform/multitier/packetresultreader.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/tests/fakemodule.h"
 
@@ -250,6 +252,186 @@ TEST_F(SocketServerTest, RequestsAndAnswersLargerThanAMessageCrossInPartsAndArri
     again.Last();
     EXPECT_EQ(again.FieldByName("NAME").AsString(), "卡片1004");
     EXPECT_EQ(again.FieldByName("AMOUNT").AsFloat(), 502);
+}
+
+// The bytes that `write` sends into one end of a local stream, read at the other end.
+std::string BytesSent(const std::function<void(TSocket&)>& write) {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    TSocket reader(fds[1]);
+    std::string bytes;
+    std::thread reading([&] {
+        char c;
+        while (reader.ReadExact(&c, 1)) bytes += c;
+    });
+    {
+        TSocket writer(fds[0]);
+        try {
+            write(writer);
+        } catch (...) {
+            writer.Close();
+            reading.join();
+            throw;
+        }
+    }
+    reading.join();
+    return bytes;
+}
+
+// An answer is encoded as it goes out: its frames are those of the whole payload sent at once,
+// in one message when it fits and in parts when it does not, while the sender never holds much
+// more than a part of it encoded; a packet that cannot be written fails before a byte is sent.
+TEST(WriteAnswer, SendsTheFramesOfTheWholeAndHoldsAboutAPart) {
+    constexpr std::uint32_t Limit = 4096;
+    struct Case {
+        int rows;
+        std::uint16_t form;
+    };
+    for (const Case c :
+         {Case{3, data::PacketVersion}, Case{3, data::CountedBlanksPacketVersion},
+          Case{2000, data::PacketVersion}, Case{8000, data::CountedBlanksPacketVersion}}) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, form " << c.form);
+        multitier::GetRecordsResult result;
+        result.Packet.TableName = "FA_KP";
+        result.Packet.Fields = {{"kpbh", data::ftFixedChar, 40, 0, 0, false, true},
+                                {"yz", data::ftFloat, 0, 0, 0, false, false}};
+        for (int i = 0; i < c.rows; ++i) {
+            std::string code = "卡片" + std::to_string(i);
+            code.resize(40, ' ');
+            result.Packet.Rows.push_back(
+                {data::usUnmodified, {Variant(code), Variant(i * 1.5)}, {}});
+        }
+        result.RecordsOut = c.rows;
+        const Message head{MessageKind::Result, 9, {}};
+        const Message whole{MessageKind::Result, 9, EncodePayload(result, c.form)};
+        const std::string expected =
+            BytesSent([&](TSocket& socket) { multitier::WriteMessage(socket, whole, Limit); });
+        EXPECT_EQ(expected.size() > 2 * Limit, c.rows > 3);
+
+        multitier::TAnswerSent sent;
+        const std::string streamed = BytesSent([&](TSocket& socket) {
+            sent = multitier::WriteAnswer(
+                socket, head, c.form,
+                [&](data::PacketWriter& w) { multitier::WritePayload(w, std::move(result)); },
+                Limit);
+        });
+        EXPECT_EQ(streamed, expected);
+        EXPECT_EQ(sent.Bytes, whole.Payload.size());
+        EXPECT_LE(sent.MostHeld, 2 * Limit);
+    }
+
+    multitier::GetRecordsResult broken;
+    broken.Packet.Fields = {{"kpbh", data::ftString, 10, 0, 0, false, false}};
+    broken.Packet.Rows.assign(1000, {data::usUnmodified, {Variant("0001")}, {}});
+    broken.Packet.Rows.back().Values.push_back(Variant(1));
+    // Its rows are more than a part: a failure after the first part would break the link.
+    EXPECT_THROW(BytesSent([&](TSocket& socket) {
+                     multitier::WriteAnswer(
+                         socket, Message{MessageKind::Result, 9, {}}, data::PacketVersion,
+                         [&](data::PacketWriter& w) { multitier::WritePayload(w, broken); }, Limit);
+                 }),
+                 data::EDataPacketError);
+}
+
+// The reader of an answer in parts takes its pieces as they come and reads the packet from
+// them, never joining the payload: the result is the one the whole payload holds. An answer of
+// one message keeps its payload.
+TEST(ReadMessage, AnAnswerInPartsIsReadAPieceAtATime) {
+    constexpr std::uint32_t Limit = 4096;
+    for (int rows : {3, 5000}) {
+        SCOPED_TRACE(rows);
+        multitier::GetRecordsResult result;
+        result.Packet.Fields = {{"kpbh", data::ftFixedChar, 30, 0, 0, false, true}};
+        for (int i = 0; i < rows; ++i)
+            result.Packet.Rows.push_back(
+                {data::usUnmodified, {Variant("卡片" + std::to_string(i))}, {}});
+        result.RecordsOut = rows;
+        result.OwnerData = Variant("owner");
+        const std::string bytes = BytesSent([&](TSocket& socket) {
+            multitier::WriteMessage(
+                socket,
+                {MessageKind::Result, 4, EncodePayload(result, data::CountedBlanksPacketVersion)},
+                Limit);
+        });
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        TSocket in(fds[0]);
+        std::thread writing([&, out = TSocket(fds[1])]() mutable { out.WriteAll(bytes); });
+        multitier::TPacketResultReader<multitier::GetRecordsResult> reader;
+        std::size_t pieces = 0, largest = 0;
+        const std::optional<Message> message = multitier::ReadMessage(
+            in, Limit, {}, multitier::NoDeadline, multitier::DefaultMaxReassembledSize,
+            [&](std::string_view piece) {
+                ++pieces;
+                largest = std::max(largest, piece.size());
+                reader.Feed(piece);
+            });
+        writing.join();
+        ASSERT_TRUE(message);
+        if (rows == 3) {
+            EXPECT_EQ(pieces, 0u);
+            EXPECT_EQ(
+                multitier::DecodePayload<multitier::GetRecordsResult>(message->Payload).Packet,
+                result.Packet);
+            continue;
+        }
+        EXPECT_TRUE(message->Payload.empty());
+        EXPECT_GT(pieces, 2u);
+        // Read a piece at a time, the whole still has its maximum, checked at each part.
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        TSocket small(fds[0]);
+        std::thread again([&, out = TSocket(fds[1])]() mutable {
+            try {
+                out.WriteAll(bytes);
+            } catch (const multitier::ESocketError&) {
+            }
+        });
+        try {
+            multitier::ReadMessage(small, Limit, {}, multitier::NoDeadline, 2 * Limit,
+                                   [](std::string_view) {});
+            ADD_FAILURE() << "read beyond the maximum of the whole";
+        } catch (const multitier::EProtocolError& e) {
+            EXPECT_NE(e.Message().find("parts exceed the maximum of 8192 bytes"), std::string::npos)
+                << e.Message();
+        }
+        small.Close();
+        again.join();
+        EXPECT_LE(largest, Limit - multitier::BodyHeaderSize);
+        const multitier::GetRecordsResult back = reader.Take();
+        EXPECT_EQ(back.Packet, result.Packet);
+        EXPECT_EQ(back.RecordsOut, rows);
+        EXPECT_EQ(back.OwnerData, Variant("owner"));
+    }
+}
+
+// The server sends a data set's rows in parts as it encodes them: however many rows, it holds
+// no more than about a message of them encoded at once.
+TEST_F(SocketServerTest, TheServerHoldsAboutAMessageOfAnAnswerEncoded) {
+    constexpr std::uint32_t Limit = 1024;
+    server.Close();
+    server.SetMaxMessageSize(Limit);
+    server.Open();
+    auto connection = Connect();
+    connection->Close();
+    connection->SetMaxMessageSize(Limit);
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    for (int id = 5; id < 2005; ++id) {
+        cds.Append();
+        cds.FieldByName("ID").SetAsInteger(id);
+        cds.FieldByName("NAME").SetAsString("卡片" + std::to_string(id));
+        cds.Post();
+    }
+    ASSERT_EQ(cds.ApplyUpdates(0), 0);
+    data::TClientDataSet again;
+    again.SetRemoteServer(connection.get());
+    again.SetProviderName("ProviderSelect");
+    again.Open();
+    EXPECT_EQ(again.RecordCount(), 2004);
+    EXPECT_GT(server.MostHeldAnswerBytes(), 0u);
+    EXPECT_LE(server.MostHeldAnswerBytes(), 2 * Limit);
 }
 
 // An answer larger than the server lets its parts be fails only that request; one the
