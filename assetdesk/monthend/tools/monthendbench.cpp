@@ -9,6 +9,7 @@
 // update moves the month, so it runs once. Prints the peak memory of the client (this process,
 // from the first run on) and of the server apart. A record, not a test.
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -74,8 +75,13 @@ std::unique_ptr<testsupport::ChildProcess> StartServer(testsupport::TempAssetPay
     return nullptr;
 }
 
-// The most memory this process holds from here on: its peak is set back to what it holds.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// The most memory this process holds from here on: what it freed goes back to the system and
+// its peak is set back to what it holds, which it answers, in MB.
+double ResetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return PeakMegabytes();
+}
 
 }  // namespace
 
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
                                        }},
                           db, options};
 
-    ResetPeak();
+    const double before = ResetPeak();
     std::vector<double> runs, floors;
     bool ok = true;
     long requests = 0;
@@ -158,7 +164,9 @@ int main(int argc, char** argv) {
                     (closeTime - db.WaitedSeconds()),
                 db.Requests);
     db.PrintTimes();
-    std::printf("peak memory: the client %.0f MB, the server %.0f MB\n", PeakMegabytes(),
+    std::printf("peak memory: the client %.0f MB (%.0f MB before the first run: the cards' "
+                "making), the server %.0f MB\n",
+                PeakMegabytes(), before,
                 PeakMegabytes("/proc/" + std::to_string(server->Pid()) + "/status"));
     connection.Close();
     server->Terminate();
