@@ -108,7 +108,7 @@ int TCardPass::PageSize() const {
     return std::max(1, c_.options.pageSize);
 }
 
-std::size_t TCardPass::ReadPage() {
+void TCardPass::ReadPage() {
     TQueryRows rows = pages_->Next();
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         const data::Variant& stored = rows.Value(i, "yzje");
@@ -118,7 +118,6 @@ std::size_t TCardPass::ReadPage() {
     }
     read_ += static_cast<int>(rows.rows.size());
     more_ = static_cast<int>(rows.rows.size()) >= PageSize();
-    return rows.rows.size();
 }
 
 void TCardPass::CountTheRest() {

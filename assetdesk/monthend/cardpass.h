@@ -92,8 +92,8 @@ private:
                                             const TBatchInputReader::TCardInputs& inputs,
                                             const TPassCard& card, TComputed& computed,
                                             TPassResult& result) const;
-    // The next page's cards after those held; their count.
-    std::size_t ReadPage();
+    // The next page's cards after those held.
+    void ReadPage();
     // The rows after those read, counted and dropped, where a pass ends early.
     void CountTheRest();
     int Total() const;
