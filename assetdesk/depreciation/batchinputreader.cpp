@@ -55,14 +55,6 @@ TBatchInputReader::TBatchInputReader(TCardContext context) : c_(std::move(contex
 void TBatchInputReader::LoadPassValues() {
     monthChanges_.Clear();
     formulas_.clear();
-    stored_.clear();
-    TQueryRows cards =
-        c_.db.Select("select gddm, kpbh, gzzl, ljgzl from FA_KP where " + c_.Company());
-    for (std::size_t i = 0; i < cards.rows.size(); ++i)
-        stored_.emplace(
-            bde::DisplayText(cards.Value(i, "gddm")),
-            TStoredCard{static_cast<long long>(Number(cards.Value(i, "kpbh"))),
-                        Number(cards.Value(i, "gzzl")), Number(cards.Value(i, "ljgzl"))});
     monthChanges_.Load(c_.db, c_.Company(), c_.session.BusinessMonth());
     TQueryRows methods =
         c_.db.Select("select zjffdm, yzjl, yzje from FA_ZJFF where " + c_.Company());
@@ -88,6 +80,23 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
     std::string list;
     for (const TCardMonthValues& card : cards) list += (list.empty() ? "" : ",") + QuotedStr(card.gddm);
     const std::string where = " where " + c_.Company() + " and gddm in (" + list + ")";
+
+    // The cards' numbers and workload totals as stored, over the range of the batch's codes:
+    // the engine answers a list of codes on the cards slowly, a range at once. The cards of
+    // the range outside the batch are not looked at.
+    struct TStoredCard {
+        long long kpbh = 0;
+        double gzzl = 0, ljgzl = 0;
+    };
+    std::map<std::string, TStoredCard> stored;
+    TQueryRows kp = c_.db.Select("select gddm, kpbh, gzzl, ljgzl from FA_KP where " +
+                                 c_.Company() + " and gddm between " +
+                                 QuotedStr(cards.front().gddm) + " and " +
+                                 QuotedStr(cards.back().gddm));
+    for (std::size_t i = 0; i < kp.rows.size(); ++i)
+        stored.emplace(bde::DisplayText(kp.Value(i, "gddm")),
+                       TStoredCard{static_cast<long long>(Number(kp.Value(i, "kpbh"))),
+                                   Number(kp.Value(i, "gzzl")), Number(kp.Value(i, "ljgzl"))});
 
     std::map<std::string, double> workload;
     TQueryRows gzl = c_.db.Select("select gddm, gzl" + mm + " from FA_GZL" + where +
@@ -139,7 +148,7 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
             if (!latest || row.kjnd > latest->kjnd) latest = &row;
         }
 
-        if (auto found = stored_.find(card.gddm); found != stored_.end()) {
+        if (auto found = stored.find(card.gddm); found != stored.end()) {
             in.workload.cardTotal = found->second.gzzl;
             in.workload.accumulated = found->second.ljgzl;
             result.kpbh = found->second.kpbh;

@@ -9,17 +9,16 @@
 #include "assetdesk/depreciation/depreciationinput.h"
 
 // Reads what the engine needs of many cards at once: the same inputs TDepreciationInputReader
-// gathers card by card, in three selects for a whole batch of cards and three for the whole
-// pass.
+// gathers card by card, in four selects for a whole batch of cards and two for the whole
+// pass, none of them over all the company's cards.
 namespace assetdesk {
 
 class TBatchInputReader {
 public:
     explicit TBatchInputReader(TCardContext context);
 
-    // The company's method formulas, the month's audited accumulated-depreciation changes and
-    // the cards' numbers and workload totals, once before the batches. Failures pass on as
-    // base::EDatabaseError.
+    // The company's method formulas and the month's audited accumulated-depreciation changes,
+    // once before the batches. Failures pass on as base::EDatabaseError.
     void LoadPassValues();
 
     struct TCardInputs {
@@ -29,18 +28,14 @@ public:
         bool yearRowExists = false;
         long long kpbh = 0;  // the card's number
     };
-    // The inputs of the cards in their order. Failures pass on as base::EDatabaseError.
+    // The inputs of the cards, given in the order of their codes as the month-opening rows
+    // come, in their order. Failures pass on as base::EDatabaseError.
     std::vector<TCardInputs> Read(const std::vector<TCardMonthValues>& cards) const;
 
 private:
     TCardContext c_;
     TCardDepreciationChanges monthChanges_;
-    std::map<int, TMethodFormulas> formulas_;            // by method code
-    struct TStoredCard {
-        long long kpbh = 0;
-        double gzzl = 0, ljgzl = 0;
-    };
-    std::map<std::string, TStoredCard> stored_;          // by asset code
+    std::map<int, TMethodFormulas> formulas_;  // by method code
 };
 
 }  // namespace assetdesk

@@ -84,24 +84,56 @@ bool TCardPass::LoadMonthData() {
 
 bool TCardPass::LoadCards(const std::string& bmdm, const std::string& lbdm, bool prefix) {
     cards_.clear();
+    read_ = 0;
+    more_ = false;
     try {
-        TQueryRows rows = c_.procedures.Open(
-            MonthOpeningRowsProvider, {{"@gsdm", c_.session().GszCompanyCode},
-                                       {"@sYM", c_.session().BusinessMonth()},
-                                       {"@bmdm", bmdm},
-                                       {"@lbdm", lbdm},
-                                       {"@stype", prefix ? "1" : "0"}});
-        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-            const data::Variant& stored = rows.Value(i, "yzje");
-            cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
-                              bde::DisplayText(rows.Value(i, "zkdm")),
-                              stored.IsNull() ? 0 : stored.AsFloat()});
-        }
+        pages_ = c_.procedures.OpenPages(MonthOpeningRowsProvider,
+                                         {{"@gsdm", c_.session().GszCompanyCode},
+                                          {"@sYM", c_.session().BusinessMonth()},
+                                          {"@bmdm", bmdm},
+                                          {"@lbdm", lbdm},
+                                          {"@stype", prefix ? "1" : "0"}},
+                                         PageSize());
+        more_ = true;
+        ReadPage();
         return true;
     } catch (const base::Exception& failure) {
+        more_ = false;
         c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
         return false;
     }
+}
+
+int TCardPass::PageSize() const {
+    return std::max(1, c_.options.pageSize);
+}
+
+void TCardPass::ReadPage() {
+    TQueryRows rows = pages_->Next();
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        const data::Variant& stored = rows.Value(i, "yzje");
+        cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
+                          bde::DisplayText(rows.Value(i, "zkdm")),
+                          stored.IsNull() ? 0 : stored.AsFloat()});
+    }
+    read_ += static_cast<int>(rows.rows.size());
+    more_ = static_cast<int>(rows.rows.size()) >= PageSize();
+}
+
+void TCardPass::CountTheRest() {
+    try {
+        while (more_) {
+            std::size_t rows = pages_->Next().rows.size();
+            read_ += static_cast<int>(rows);
+            more_ = static_cast<int>(rows) >= PageSize();
+        }
+    } catch (const base::Exception&) {
+        more_ = false;  // the count stays at the rows read
+    }
+}
+
+int TCardPass::Total() const {
+    return read_ + (more_ ? PageSize() : 0);
 }
 
 char TCardPass::RoutineOf(const std::string& gddm) const {
@@ -114,25 +146,43 @@ char TCardPass::RoutineOf(const std::string& gddm) const {
 
 TPassResult TCardPass::Run() {
     TPassResult result;
-    result.total = static_cast<int>(cards_.size());
     TDepreciationEngine engine(c_.options.depreciation, hooks_.exceptionBox);
     engine.ExceptionAnswer = 0;
     TBatchInputReader reader(c_.card);
+    auto loadFailed = [&](const base::Exception& failure) {
+        c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
+        result.end = TPassResult::End::LoadFailed;
+        result.total = read_;
+        return result;
+    };
     try {
         reader.LoadPassValues();
     } catch (const base::Exception& failure) {
-        c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
-        result.end = TPassResult::End::LoadFailed;
-        return result;
+        return loadFailed(failure);
     }
     if (kind_ != TPassKind::Check) EnsureWorkTable();
     const std::size_t size = static_cast<std::size_t>(std::max(1, c_.options.batchSize));
-    if (hooks_.progress) hooks_.progress(0, 0, result.total);
-    for (std::size_t from = 0; from < cards_.size(); from += size) {
-        std::size_t to = std::min(cards_.size(), from + size);
+    // Where a pass ends early the rest of the rows are counted for its total.
+    auto ends = [&](TPassResult::End end) {
+        CountTheRest();
+        result.end = end;
+        result.total = read_;
+        return result;
+    };
+    if (hooks_.progress) hooks_.progress(0, 0, Total());
+    int passed = 0;  // the rows before the first card held
+    for (;;) {
+        // A batch is as many cards as it would be were all of them read at once.
+        try {
+            while (more_ && cards_.size() < size) ReadPage();
+        } catch (const base::Exception& failure) {
+            return loadFailed(failure);
+        }
+        if (cards_.empty()) break;
+        const std::size_t to = std::min(cards_.size(), size);
         std::vector<TCardMonthValues> values;
-        std::vector<const TPassCard*> computable;
-        for (std::size_t i = from; i < to; ++i) {
+        std::vector<std::size_t> computable;  // the batch's cards that are computed
+        for (std::size_t i = 0; i < to; ++i) {
             const TPassCard& card = cards_[i];
             auto state = states_.find(card.zkdm);
             if (state == states_.end()) {
@@ -143,15 +193,13 @@ TPassResult TCardPass::Run() {
             }
             if (state->second == "0") continue;
             values.push_back(card.values);
-            computable.push_back(&card);
+            computable.push_back(i);
         }
         std::vector<TBatchInputReader::TCardInputs> inputs;
         try {
             inputs = reader.Read(values);
         } catch (const base::Exception& failure) {
-            c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
-            result.end = TPassResult::End::LoadFailed;
-            return result;
+            return loadFailed(failure);
         }
         // The cards of the batch up to the one the pass ends at, which is neither saved nor
         // counted; the cards before it are.
@@ -160,9 +208,9 @@ TPassResult TCardPass::Run() {
         int endedAt = 0;  // the row of the card that ended the pass
         for (std::size_t k = 0; k < inputs.size() && !ended; ++k) {
             TComputed computed;
-            ended = Compute(engine, inputs[k], *computable[k], computed, result);
+            ended = Compute(engine, inputs[k], cards_[computable[k]], computed, result);
             if (ended) {
-                endedAt = static_cast<int>(computable[k] - cards_.data());
+                endedAt = passed + static_cast<int>(computable[k]);
                 break;
             }
             if (kind_ == TPassKind::Check)
@@ -174,17 +222,18 @@ TPassResult TCardPass::Run() {
             if (Save(batch, result)) {
                 result.computed += static_cast<int>(batch.size());
             } else if (kind_ == TPassKind::Run) {
-                result.end = TPassResult::End::SaveFailed;
-                return result;
+                return ends(TPassResult::End::SaveFailed);
             }
         }
         if (ended) {
-            if (hooks_.progress) hooks_.progress(endedAt, result.computed, result.total);
-            result.end = *ended;
-            return result;
+            if (hooks_.progress) hooks_.progress(endedAt, result.computed, Total());
+            return ends(*ended);
         }
-        if (hooks_.progress) hooks_.progress(static_cast<int>(to), result.computed, result.total);
+        passed += static_cast<int>(to);
+        cards_.erase(cards_.begin(), cards_.begin() + static_cast<std::ptrdiff_t>(to));
+        if (hooks_.progress) hooks_.progress(passed, result.computed, Total());
     }
+    result.total = read_;
     return result;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,8 +16,10 @@
 // The card pass shared by the depreciation run, the close's check of the month and the close's
 // computation of the next month: each card of the month-opening rows goes through the engine
 // routine its change records call for, and its results are written (or, for the check,
-// compared with what is stored). Cards go in batches: the inputs of a batch are read in a few
-// selects, its writes go in one request inside a transaction of their own.
+// compared with what is stored). The month-opening rows come a page at a time and a page's
+// cards leave as their batches are done, so that the pass holds a page, not the company. Cards
+// go in batches: the inputs of a batch are read in a few selects, its writes go in one request
+// inside a transaction of their own.
 namespace assetdesk {
 
 enum class TPassKind { Run, Check, NextMonth };
@@ -36,7 +40,8 @@ struct TPassHooks {
     // window takes its pending input; true stops the pass at that card, which is not saved.
     std::function<bool()> stopRequested;
     // At the start, after each batch and where the pass ends early: the rows passed (skipped
-    // ones too), the cards computed and the rows in all.
+    // ones too), the cards computed and the rows in all: those read so far and, while more
+    // are to come, one page more.
     std::function<void(int position, int computed, int total)> progress;
     // The check's warning "固定资产：x  折旧计算不正确。": true ignores it, false aborts.
     std::function<bool(const std::string& text)> mismatch;
@@ -61,10 +66,12 @@ public:
     // The change list, the usage states and the earlier impairments of the month. False, with
     // its message shown, when one of them cannot be read.
     bool LoadMonthData();
-    // The month-opening rows; department and category codes empty for all, `prefix` for
-    // codes beginning with them. False with "打开数据库失败！" on a failure.
+    // Opens the month-opening rows and reads their first page; department and category codes
+    // empty for all, `prefix` for codes beginning with them. False with "打开数据库失败！" on a
+    // failure.
     bool LoadCards(const std::string& bmdm = {}, const std::string& lbdm = {}, bool prefix = false);
-    const std::vector<TPassCard>& Cards() const { return cards_; }
+    // Whether the month-opening rows are none at all (known once the cards are loaded).
+    bool NoCards() const { return cards_.empty() && !more_; }
 
     TPassResult Run();
 
@@ -85,6 +92,12 @@ private:
                                             const TBatchInputReader::TCardInputs& inputs,
                                             const TPassCard& card, TComputed& computed,
                                             TPassResult& result) const;
+    // The next page's cards after those held.
+    void ReadPage();
+    // The rows after those read, counted and dropped, where a pass ends early.
+    void CountTheRest();
+    int Total() const;
+    int PageSize() const;
     bool Save(const std::vector<TComputed>& batch, TPassResult& result);
     std::string SaveText(const std::vector<TComputed>& batch) const;
     void EnsureWorkTable() const;
@@ -97,7 +110,10 @@ private:
     std::map<std::string, std::string> changes_;  // kinds in bddbh order, per card
     std::map<std::string, std::string> states_;   // jtzj per usage state
     std::set<std::string> earlierImpaired_;
-    std::vector<TPassCard> cards_;
+    std::unique_ptr<IRowPages> pages_;
+    std::deque<TPassCard> cards_;  // read and not yet passed
+    int read_ = 0;                 // rows read
+    bool more_ = false;            // rows still to read
 };
 
 }  // namespace assetdesk

@@ -76,7 +76,7 @@ std::string TMonthClose::NextMonthStart(const std::string& date) {
 bool TMonthClose::CheckPeriodDepreciation() {
     TCardPass pass(c_, TPassKind::Check, hooks_);
     if (!pass.LoadMonthData() || !pass.LoadCards()) return false;
-    if (pass.Cards().empty()) return true;
+    if (pass.NoCards()) return true;
     TPassResult result = pass.Run();
     if (result.end != TPassResult::End::Completed) return false;
     c_.card.Show(TCardMessage::Kind::Information, "折旧计算已通过检查！");

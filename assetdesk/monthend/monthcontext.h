@@ -23,6 +23,7 @@ struct TMonthOptions {
     std::string depreciationAccount;    // FszDeprReconAccount
     bool mayClose = true;               // the operator holds the right "(固资)期末结帐"
     int batchSize = 500;                // cards read and written per request
+    int pageSize = 5000;                // month-opening rows per request: the cards held at once
 };
 
 struct TMonthContext {

@@ -43,6 +43,7 @@ constexpr int ViewRight = 44;
 constexpr int AuditRight = 45;
 constexpr int DeleteRight = 46;
 constexpr const char* LoadingText = "正在装入卡片数据，请等候!";
+constexpr int PacketRows = 500;  // the list's rows per request
 
 bool Right(int index) {
     return Session().FunctionRights.at(index);
@@ -69,8 +70,11 @@ TForm_KPDJB_new::TForm_KPDJB_new(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("Form_KPDJB_new");
     SetCaption("卡片登记簿");
     SetBounds(0, 0, 780, 520);
+    // The list's statement is set on a provider of its own and its rows come a packet at a
+    // time as the grid needs them: the cards of a large company never cross in one answer.
     common::BindToProvider(ClientDataSet_KPdata, &TDataModuleConnect::Instance().Connection(),
-                           "ProviderTempBrel");
+                           "ProviderPubB");
+    ClientDataSet_KPdata.SetPacketRecords(PacketRows);
     source_.SetDataSet(&ClientDataSet_KPdata);
     BuildCommands();
 
@@ -114,6 +118,8 @@ TForm_KPDJB_new::TForm_KPDJB_new(vcl::TComponent* owner) : vcl::TForm(owner) {
     TabSetSH->SetTabIndex(0);
     TabSetSH->OnChange = [this](vcl::TObject*, int newTab, bool&) {
         tab_ = newTab;
+        // Each tab's cards are a list of their own; before a first refresh there is none.
+        if (ClientDataSet_KPdata.Active()) LoadList();
         ApplyTab();
     };
 
@@ -168,7 +174,11 @@ void TForm_KPDJB_new::BuildCommands() {
         {nullptr, "CommandPrint", [this] { PrintClick(false, false); }},
         {nullptr, "CommandMenuPreview", [this] { PrintClick(true, true); }},
         {nullptr, "CommandMenuPrint", [this] { PrintClick(false, true); }},
-        {nullptr, "CommandExpandPrint", [this] { ExpandPrint21->Execute(); }},
+        {nullptr, "CommandExpandPrint",
+         [this] {
+             FetchAllRows();
+             ExpandPrint21->Execute();
+         }},
         {nullptr, "CommandFilter", [this] { THFilter_KPDJB->Execute(); }},
         {nullptr, "CommandRestore",
          [this] {
@@ -336,9 +346,9 @@ std::string TForm_KPDJB_new::CurrentCode() const {
 
 void TForm_KPDJB_new::LoadList() {
     const TAssetSession& s = Session();
-    std::string sql = "select * from FA_KP k, FA_ZJFF f where k.zjff=f.zjffdm and k.gsdm=" +
-                      bde::QuotedStr(s.GszCompanyCode) +
-                      " and f.gsdm=" + bde::QuotedStr(s.GszCompanyCode);
+    std::string from = " from FA_KP k, FA_ZJFF f where k.zjff=f.zjffdm and k.gsdm=" +
+                       bde::QuotedStr(s.GszCompanyCode) +
+                       " and f.gsdm=" + bde::QuotedStr(s.GszCompanyCode);
     auto condition = [this](const char* column, const std::string& code, const std::string& rule) {
         if (code.empty()) return std::string();
         const bool below = N12->Checked() && static_cast<int>(code.size()) < RuleLength(rule);
@@ -347,35 +357,33 @@ void TForm_KPDJB_new::LoadList() {
                       : "=" + bde::QuotedStr(code));
     };
     if (found_) {
-        sql += " and k.gddm=" + bde::QuotedStr(foundCode_);
+        from += " and k.gddm=" + bde::QuotedStr(foundCode_);
     } else {
-        sql += condition("bmdm", department_, s.GszDeptCodeRule);
-        sql += condition("lbdm", category_, s.FszCategoryCodeRule);
+        from += condition("bmdm", department_, s.GszDeptCodeRule);
+        from += condition("lbdm", category_, s.FszCategoryCodeRule);
     }
+    from += tab_ == 0 ? " and k.ysh='1'" : " and k.ysh='0'";
     try {
         TCardColumns columns(cards_.Context());
-        sql += " order by k." + columns.Column(sort_);
-        data::Variant rows = ClientDataSet_KPdata.DataRequest(data::Variant(sql));
+        const std::string order = " order by k." + columns.Column(sort_);
+        // The count of the tab's cards is the server's: the list holds the packets fetched.
+        TQueryRows count = cards_.Database().Select("select count(*)" + from);
+        shown_ = count.Empty() ? 0 : static_cast<int>(count.rows[0][0].AsInteger());
         // Selections belong to the rows they were made on.
         THDBGrid_KPDJByes->SelectedRows().Clear();
         ClientDataSet_KPdata.Close();
-        ClientDataSet_KPdata.SetData(rows);
+        ClientDataSet_KPdata.SetFiltered(false);
+        ClientDataSet_KPdata.SetFilter("");
+        ClientDataSet_KPdata.DataRequest(data::Variant("select *" + from + order));
+        ClientDataSet_KPdata.Open();
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
 }
 
 void TForm_KPDJB_new::ApplyTab() {
-    data::TClientDataSet& list = ClientDataSet_KPdata;
-    list.SetFiltered(false);
-    list.SetFilter("");
     const bool audited = tab_ == 0;
-    int shown = 0;
-    if (HasRows()) {
-        list.SetFilter(audited ? "ysh='1'" : "ysh='0'");
-        list.SetFiltered(true);
-        shown = list.RecordCount();
-    }
+    const int shown = HasRows() ? shown_ : 0;
     LabelKPNum->SetCaption("卡片数量：" + base::IntToStr(shown) + " 张");
     if (audited) {
         CommandDelete->SetEnabled(false);
@@ -388,12 +396,15 @@ void TForm_KPDJB_new::ApplyTab() {
 }
 
 void TForm_KPDJB_new::RefreshClick() {
-    department_ = CodeOfText(ComboBoxBM->Text(), "全部部门");
-    category_ = CodeOfText(ComboBoxLB->Text(), "全部类别");
-    if (department_.empty() && category_.empty()) {
+    const std::string department = CodeOfText(ComboBoxBM->Text(), "全部部门");
+    const std::string category = CodeOfText(ComboBoxLB->Text(), "全部类别");
+    if (department.empty() && category.empty()) {
+        // The list stays as it was, and so does the scope a tab reloads.
         vcl::MessageDlg("为避免网络的数据传输量太大,不能显示所有卡片,请选择分类", vcl::mtWarning,
                         {vcl::mbOK});
     } else {
+        department_ = department;
+        category_ = category;
         common::ShowWaitBox(0, LoadingText);
         found_ = false;
         LoadList();
@@ -530,6 +541,7 @@ void TForm_KPDJB_new::PrintClick(bool preview, bool fromMenu) {
         return;
     }
     if (fromMenu && !FormPrint_KPDJB->PrintSetup()) return;
+    FetchAllRows();
     Speed_print->SetEnabled(false);
     struct TEnable {
         vcl::TSpeedItem* item;
@@ -552,6 +564,17 @@ void TForm_KPDJB_new::PrintClick(bool preview, bool fromMenu) {
         FormPrint_KPDJB->Preview();
     else
         FormPrint_KPDJB->Print();
+}
+
+// A print takes the rows the list holds: first the rest of them, the current row kept.
+void TForm_KPDJB_new::FetchAllRows() {
+    data::TClientDataSet& list = ClientDataSet_KPdata;
+    if (!list.Active() || list.RecordCount() == 0) return;
+    const data::TBookmark current = list.GetBookmark();
+    list.DisableControls();
+    list.Last();
+    list.GotoBookmark(current);
+    list.EnableControls();
 }
 
 std::vector<std::string> TForm_KPDJB_new::ShownCards(const std::string& ysh) {

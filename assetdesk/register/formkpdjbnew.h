@@ -79,6 +79,7 @@ private:
     void UnauditClick();
     void DeleteClick();
     void PrintClick(bool preview, bool fromMenu);
+    void FetchAllRows();
     void ReloadAfterChange();
     bool HasRows() const;
     std::string CurrentCode() const;
@@ -91,7 +92,8 @@ private:
     bool found_ = false;
     std::string foundCode_;
     int logRow_ = 0;
-    int tab_ = 0;  // the tab shown: 0 audited, 1 unaudited
+    int tab_ = 0;     // the tab shown: 0 audited, 1 unaudited
+    int shown_ = 0;   // the cards of the list, fetched or not
 };
 
 // The opener of the main window's command: checks the rights, brings an open register

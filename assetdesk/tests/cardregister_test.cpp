@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "cardbooks.h"
+#include "printedpages.h"
 #include "common/controls/thdbgrid.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -54,6 +56,59 @@ TEST_F(CardRegister, ListsTheCardsOfADepartmentAndCategoryOnTheirTabs) {
     EXPECT_EQ(dialogs_.Messages().back().Text,
               "为避免网络的数据传输量太大,不能显示所有卡片,请选择分类");
     EXPECT_EQ(form.ClientDataSet_KPdata.RecordCount(), 10);
+    form.Close();
+}
+
+// A category over all departments larger than the list's packets: the count is of every card
+// at once, the rows come as the grid scrolls, and scrolled to its end the grid has shown every
+// card of the tab in the list's order; a print has every card too.
+TEST_F(CardRegister, ALongListComesAsTheGridScrollsAndCountsEveryCard) {
+    Sql("declare @i int select @i = 1\n"
+        "while @i <= 1200 begin\n"
+        "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, ksrq, bzpz, ysh, "
+        "shr, yzx, bmdm, bmmc, yz, ljzj, jczl, yjnx, yyyf, gzldw) values (' ', 100 + @i, 'ZD' + "
+        "right('0000' + convert(varchar(4), @i), 4), '01', '房屋', '资产', 2, '录入员', "
+        "'20010305', '19990101', '0', '1', '审核员', '0', '02', '部门', 1000, 0, 0.05, 10, 0, "
+        "'小时')\n"
+        "select @i = @i + 1\nend");
+    TForm_KPDJB_new& form = Open();
+    Show(form, "全部部门", "01");
+    EXPECT_EQ(form.LabelKPNum->Caption(), "卡片数量：1210 张");
+    data::TClientDataSet& list = form.ClientDataSet_KPdata;
+    EXPECT_LT(list.RecordCount(), 1210);  // the first packet only
+    vcl::TScrollBar* bar = form.THDBGrid_KPDJByes->RecordScrollBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> seen;
+    for (int lines = 0; !list.Eof() && lines <= 1210; ++lines) {
+        seen.push_back(std::string(base::Trim(list.FieldByName("gddm").AsString())));
+        bar->SimulateScroll(vcl::scLineDown);
+    }
+    EXPECT_EQ(list.RecordCount(), 1210);
+    std::vector<std::string> expected;
+    for (const std::string& code :
+         Rows("select rtrim(gddm) from FA_KP where lbdm='01' and ysh='1' order by kpbh"))
+        expected.push_back(code);
+    EXPECT_EQ(seen, expected);
+    // A print takes every row, though the list has fetched one packet.
+    Show(form, "全部部门", "01");
+    ASSERT_LT(list.RecordCount(), 1210);
+    ChoosePdfPrinter();
+    form.FormPrint_KPDJB->Printer().SetPreviewFormModal(false);
+    testsupport::Press(form.Speed_priview);
+    // The last card's number, 1300, is printed on one of the pages.
+    bool lastCard = false;
+    for (int page = 1;; ++page) {
+        const std::vector<std::string> drawn = PageTexts(*form.FormPrint_KPDJB, page);
+        if (drawn.empty()) break;
+        for (const std::string& text : drawn) lastCard = lastCard || base::Trim(text) == "1300";
+    }
+    ClosePreview(*form.FormPrint_KPDJB);
+    EXPECT_TRUE(lastCard);
+    EXPECT_EQ(list.RecordCount(), 1210);
+    // The other tab counts its own cards, from the server as well.
+    form.TabSetSH->SimulateSelectTab(1);
+    EXPECT_EQ(form.LabelKPNum->Caption(), "卡片数量：5 张");
+    EXPECT_EQ(Shown(form), (std::vector<std::string>{"ZC21", "ZC23", "ZC25", "ZC27", "ZC29"}));
     form.Close();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,11 +203,15 @@ TEST_F(DepreciationRunTest, AFailedBatchIsRolledBackWholeAndReported) {
         if (text.find("Transaction") != std::string::npos) words.push_back(text);
     EXPECT_EQ(words, (std::vector<std::string>{"Begin Transaction", "Commit Transaction",
                                                "Begin Transaction", "Rollback Transaction"}));
-    // A batch's inputs come in three selects that name all its cards, not per card.
-    int batchReads = 0;
-    for (const std::string& text : failing.sent)
+    // A batch's inputs come in three selects that name all its cards and one over the range
+    // of their codes, not per card.
+    int batchReads = 0, rangeReads = 0;
+    for (const std::string& text : failing.sent) {
         if (text.find("gddm in ('E") != std::string::npos) ++batchReads;
+        if (text.find("gddm between 'E") != std::string::npos) ++rangeReads;
+    }
     EXPECT_EQ(batchReads, 6);
+    EXPECT_EQ(rangeReads, 2);
 
     // A transaction that cannot begin is never rolled back.
     shown.clear();
@@ -257,6 +263,140 @@ TEST_F(DepreciationRunTest, TheRunWritesOnlyTheCompanysOwnCards) {
               other);
     EXPECT_EQ(Rows("select gddm, zj05, zjl05, bmmc05 from FA_Zjfp where gsdm='B'"),
               std::vector<std::string>{otherYear});
+}
+
+// The month-opening rows a page at a time, each request noted in the log the test shares with
+// the statements, the page that `failAt` names (1-based) failing as a lost connection would.
+class TPagedProcedures : public IProcedureChannel {
+public:
+    TPagedProcedures(IProcedureChannel& inner, std::vector<std::string>& log, int failAt)
+        : inner_(inner), log_(log), failAt_(failAt) {}
+    TQueryRows Open(const std::string& provider, const TProcedureArgs& args) override {
+        return inner_.Open(provider, args);
+    }
+    std::unique_ptr<IRowPages> OpenPages(const std::string& provider, const TProcedureArgs& args,
+                                         int pageRows) override {
+        return std::make_unique<TPages>(*this, inner_.OpenPages(provider, args, pageRows));
+    }
+    void Execute(const std::string& provider, const TProcedureArgs& args) override {
+        inner_.Execute(provider, args);
+    }
+
+private:
+    class TPages : public IRowPages {
+    public:
+        TPages(TPagedProcedures& owner, std::unique_ptr<IRowPages> inner)
+            : owner_(owner), inner_(std::move(inner)) {}
+        TQueryRows Next() override {
+            if (++pages_ == owner_.failAt_) throw base::EDatabaseError("injected failure");
+            TQueryRows rows = inner_->Next();
+            owner_.log_.push_back("page " + std::to_string(rows.rows.size()));
+            return rows;
+        }
+
+    private:
+        TPagedProcedures& owner_;
+        std::unique_ptr<IRowPages> inner_;
+        int pages_ = 0;
+    };
+    IProcedureChannel& inner_;
+    std::vector<std::string>& log_;
+    int failAt_;
+};
+
+// Notes each commit and rollback in the shared log, and fails the save of batch `failAt`.
+class TLoggedSaves : public TCheckedDatabase {
+public:
+    TLoggedSaves(ICardDatabase& inner, std::vector<std::string>& log, int failAt)
+        : TCheckedDatabase(inner), log_(log), failAt_(failAt) {}
+
+private:
+    void Check(const std::string& sql) override {
+        if (sql == "Commit Transaction" || sql == "Rollback Transaction") log_.push_back(sql);
+        if (sql.find("insert into #fa_zjrun") != std::string::npos && ++saves_ == failAt_)
+            throw base::EDatabaseError("injected failure");
+    }
+    std::vector<std::string>& log_;
+    int failAt_;
+    int saves_ = 0;
+};
+
+// 45 cards, some of a stopped state, read in pages of 10, 7 and 1 row and in one page: the
+// rows, the cards and the report are those of one page, and a page is read only when the
+// batches have taken the cards before it. A save failing in a later page rolls back its
+// batch alone, and a page that cannot be read ends the run with the batches before it saved;
+// either way the total counts every row.
+TEST_F(DepreciationRunTest, PagesOfTheCardsGiveTheFiguresOfOnePage) {
+    for (int i = 1; i <= 45; ++i)
+        AddCard("K" + std::string(i < 10 ? "0" : "") + std::to_string(i), 1000 + 37 * i,
+                i % 9 == 0 ? "zkdm='12'" : i == 20 ? "zkdm='99'" : "");
+    struct Run {
+        TRunOutcome outcome;
+        std::vector<std::string> rows, cards, log, progress;
+    };
+    auto run = [&](int pageSize, int failedSave, int failedPage) {
+        Sql("delete FA_Zjfp\nupdate FA_Kp set ljzj=0, jz=yz, yzje=0, yzjl=0");
+        shown.clear();
+        Run r;
+        options.pageSize = pageSize;
+        TLoggedSaves db(*db_, r.log, failedSave);
+        TPagedProcedures procedures(*procedures_, r.log, failedPage);
+        TPassHooks hooks;
+        hooks.progress = [&](int position, int computed, int total) {
+            EXPECT_LE(position, total);
+            r.progress.push_back(std::to_string(position) + "/" + std::to_string(computed) + "/" +
+                                 std::to_string(total));
+        };
+        TDepreciationRun pass(
+            {TCardContext{db, session, [this](const TCardMessage& m) { shown.push_back(m.text); }},
+             procedures, options},
+            hooks);
+        EXPECT_TRUE(pass.LoadMonthData());
+        r.outcome = pass.Run({});
+        r.rows = StoredMay();
+        r.cards = CardColumns();
+        return r;
+    };
+    const Run one = run(1000, 0, 0);
+    ASSERT_TRUE(one.outcome.pass.Ok());
+    EXPECT_EQ(one.outcome.pass.total, 45);
+    EXPECT_EQ(one.outcome.pass.computed, 39);
+    ASSERT_EQ(one.rows.size(), 39u);
+    EXPECT_EQ(one.rows[0], "K01|8.3|0.008|行政部");
+    EXPECT_EQ(one.log.front(), "page 45");
+    for (int pageSize : {10, 7, 1}) {
+        SCOPED_TRACE(pageSize);
+        const Run paged = run(pageSize, 0, 0);
+        EXPECT_TRUE(paged.outcome.pass.Ok());
+        EXPECT_EQ(paged.outcome.pass.total, 45);
+        EXPECT_EQ(paged.outcome.pass.computed, 39);
+        EXPECT_EQ(paged.outcome.pass.messages, one.outcome.pass.messages);
+        EXPECT_EQ(paged.rows, one.rows);
+        EXPECT_EQ(paged.cards, one.cards);
+        EXPECT_EQ(paged.progress.back(), "45/39/45");
+        // Before the first batch's save only the pages of its seven cards; the pages in all,
+        // and the batches' commits, are as many as the rows call for.
+        const auto firstSave = std::find(paged.log.begin(), paged.log.end(), "Commit Transaction");
+        EXPECT_EQ(firstSave - paged.log.begin(), (7 + pageSize - 1) / pageSize);
+        EXPECT_EQ(std::count(paged.log.begin(), paged.log.end(), "Commit Transaction"), 7);
+        EXPECT_EQ(static_cast<int>(paged.log.size()) - 7, 45 / pageSize + 1);
+    }
+    // The fourth batch's save fails: K22 to K28, in the third page of ten.
+    const Run failed = run(10, 4, 0);
+    EXPECT_EQ(failed.outcome.pass.end, TPassResult::End::SaveFailed);
+    EXPECT_EQ(failed.outcome.pass.failedCards,
+              (std::vector<std::string>{"K22", "K23", "K24", "K25", "K26", "K28"}));
+    EXPECT_EQ(failed.outcome.pass.total, 45);
+    EXPECT_EQ(shown, std::vector<std::string>{"保存折旧计算数据失败。"});
+    EXPECT_EQ(failed.rows, std::vector<std::string>(one.rows.begin(), one.rows.begin() + 18));
+    EXPECT_EQ(Scalar("select count(*) from FA_Kp where ljzj>0"), "18");
+    EXPECT_EQ(std::count(failed.log.begin(), failed.log.end(), "Rollback Transaction"), 1);
+    // The fourth page cannot be read: the run ends before K31, whose batch needs it.
+    const Run lost = run(10, 0, 4);
+    EXPECT_EQ(lost.outcome.pass.end, TPassResult::End::LoadFailed);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("打开数据库失败！", 0), 0u);
+    EXPECT_EQ(lost.rows, std::vector<std::string>(one.rows.begin(), one.rows.begin() + 24));
 }
 
 // The routine a card's records call for: an impairment after a change of another kind is

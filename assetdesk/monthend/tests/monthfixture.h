@@ -56,6 +56,7 @@ protected:
         options.depreciation = {4, 6, false};
         options.voucherBeforeClose = false;
         options.batchSize = 7;  // batches end inside the card list
+        options.pageSize = 10;  // pages end inside the batches, batches inside the pages
     }
     void TearDown() override {
         procedures_.reset();

@@ -33,6 +33,34 @@ TQueryRows TCountingChannels::Open(const std::string& provider, const TProcedure
     return rows;
 }
 
+class TCountingChannels::TCountedPages : public IRowPages {
+public:
+    TCountedPages(TCountingChannels& channels, std::string provider,
+                  std::unique_ptr<IRowPages> pages)
+        : channels_(channels), provider_(std::move(provider)), pages_(std::move(pages)) {}
+    TQueryRows Next() override {
+        const auto start = std::chrono::steady_clock::now();
+        ++channels_.Requests;
+        TQueryRows rows = pages_->Next();
+        channels_.Counted(rows);
+        channels_.Note(provider_, start);
+        return rows;
+    }
+
+private:
+    TCountingChannels& channels_;
+    std::string provider_;
+    std::unique_ptr<IRowPages> pages_;
+};
+
+std::unique_ptr<IRowPages> TCountingChannels::OpenPages(const std::string& provider,
+                                                        const TProcedureArgs& args,
+                                                        int pageRows) {
+    for (const auto& [name, value] : args) BytesOut += name.size() + value.size();
+    return std::make_unique<TCountedPages>(*this, provider,
+                                           procedures_.OpenPages(provider, args, pageRows));
+}
+
 void TCountingChannels::Execute(const std::string& provider, const TProcedureArgs& args) {
     const auto start = std::chrono::steady_clock::now();
     ++Requests;

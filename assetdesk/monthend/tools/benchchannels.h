@@ -20,6 +20,9 @@ public:
     TQueryRows Select(const std::string& sql) override;
     void Execute(const std::string& sql) override;
     TQueryRows Open(const std::string& provider, const TProcedureArgs& args) override;
+    // Each page a request of its own, under the provider's name.
+    std::unique_ptr<IRowPages> OpenPages(const std::string& provider, const TProcedureArgs& args,
+                                         int pageRows) override;
     void Execute(const std::string& provider, const TProcedureArgs& args) override;
 
     void Clear();
@@ -32,6 +35,7 @@ public:
     std::map<std::string, double> Times;  // seconds, by the request's first words
 
 private:
+    class TCountedPages;
     const TQueryRows& Counted(const TQueryRows& rows);
     void Note(std::string what, std::chrono::steady_clock::time_point start);
 

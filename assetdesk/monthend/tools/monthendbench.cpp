@@ -1,35 +1,41 @@
 // Times the month's depreciation run and the close update over `cards` cards of mixed methods
 // (the first argument, 100,000 unless given; 1,000,000 is the large company's row), through
-// the application server on a loopback port over TLS with the server's certificate, as the
-// client reaches it with the server's default settings. The run goes `rounds` times (the
+// the server program, a child on a free loopback port reached over TLS with the server's
+// certificate, as the client reaches it with the server's default settings. The run goes `rounds` times (the
 // second argument, 3 unless given): the first writes the rows of the year, the others rewrite
 // them. Beside each median its floor at that moment: the requests as the machine's own TLS
 // ping-pong, the bytes of the statements and rows at the machine's TLS stream rate, and the
 // client's own work (the arithmetic and the texts, the time outside the requests). The close
-// update moves the month, so it runs once. Client and server share this process: its peak
-// memory is both programs'. A record, not a test.
+// update moves the month, so it runs once. Prints the peak memory of the client (this process,
+// from the first run on) and of the server apart. A record, not a test.
+
+#include <malloc.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "acctserver/faquery.h"
 #include "acctserver/listenersetup.h"
-#include "acctserver/registration.h"
+#include "acctserver/serversettings.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tools/benchcards.h"
 #include "assetdesk/monthend/tools/benchchannels.h"
 #include "platform/multitier/tools/benchfloor.h"
+#include "platform/multitier/socket.h"
 #include "platform/multitier/socketconnection.h"
-#include "platform/multitier/socketserver.h"
 #include "platform/multitier/tlscontext.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
+#include "testsupport/childprocess.h"
 
 using namespace assetdesk;
 using multitier::MeasureLinkFloor;
@@ -45,6 +51,38 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// The server program over the set on a free loopback port, with its default settings; null,
+// with the program's messages shown, when it does not come up.
+std::unique_ptr<testsupport::ChildProcess> StartServer(testsupport::TempAssetPayrollSet& set,
+                                                       std::uint16_t& port) {
+    setenv("TAVO_SQL_DATA", set.DataFolder().c_str(), 1);
+    // The program makes its window's application even without a window: off screen where
+    // the machine has no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    port = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
+    acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
+    acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
+    acctserver::WriteServerSetting(acctserver::SettingPassword,
+                                   testsupport::TempAccountSet::SaPassword);
+    acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port));
+    auto server = std::make_unique<testsupport::ChildProcess>(
+        std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"},
+        set.DataFolder().parent_path().string());
+    if (server->WaitForError("listening on 127.0.0.1:" + std::to_string(port),
+                             std::chrono::seconds(30)))
+        return server;
+    std::cerr << server->Err() << "\n";
+    return nullptr;
+}
+
+// The most memory this process holds from here on: what it freed goes back to the system and
+// its peak is set back to what it holds, which it answers, in MB.
+double ResetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return PeakMegabytes();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,19 +95,14 @@ int main(int argc, char** argv) {
     FillBenchCards(set, cards);
     std::printf("%d cards made in %.1f s\n", cards, Seconds(start));
 
-    multitier::TRemoteDataModuleRegistry registry;
-    acctserver::RegisterServerModules(registry);
-    multitier::TSocketServer listener(registry);
-    acctserver::ConfigureListener(listener);
-    listener.SetAddress("127.0.0.1");
-    listener.SetPort(0);
-    listener.OnLog = [](const std::string&) {};
-    listener.Open();
+    std::uint16_t port = 0;
+    const auto server = StartServer(set, port);
+    if (!server) return 1;
     const auto clientTls = multitier::TTlsContext::Client();
     const auto serverTls = multitier::TTlsContext::Server(acctserver::ServerCertificateFile());
     multitier::TSocketConnection connection;
     connection.SetAddress("127.0.0.1");
-    connection.SetPort(listener.Port());
+    connection.SetPort(port);
     connection.SetServerName(acctserver::FAQueryProgId);
     connection.SetTls(clientTls);
     connection.OnConfirmCertificate = [](const std::string&, const std::string&) { return true; };
@@ -89,6 +122,7 @@ int main(int argc, char** argv) {
                                        }},
                           db, options};
 
+    const double before = ResetPeak();
     std::vector<double> runs, floors;
     bool ok = true;
     long requests = 0;
@@ -130,8 +164,11 @@ int main(int argc, char** argv) {
                     (closeTime - db.WaitedSeconds()),
                 db.Requests);
     db.PrintTimes();
-    std::printf("peak memory of client and server (one process): %.0f MB\n", PeakMegabytes());
+    std::printf("peak memory: the client %.0f MB (%.0f MB before the first run: the cards' "
+                "making), the server %.0f MB\n",
+                PeakMegabytes(), before,
+                PeakMegabytes("/proc/" + std::to_string(server->Pid()) + "/status"));
     connection.Close();
-    listener.Close();
+    server->Terminate();
     return ok && closed ? 0 : 1;
 }
