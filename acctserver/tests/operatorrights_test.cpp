@@ -332,7 +332,7 @@ TEST_F(OperatorRightsTest, AnOperatorReadsAndWritesOnlyTheRowsHisDataRightsGiveH
 
 // A set whose users' views were made with another text than the server makes today (by an
 // earlier server) gets today's views when an operator logs in: here the earlier views let every
-// row through, and Zhang's rights hold once he has logged in.
+// row through, and Zhang's rights hold once he has logged in. Views of today's text are kept.
 TEST_F(OperatorRightsTest, AUsersViewOfAnotherTextIsMadeAgainAtTheNextLogin) {
     PayrollWithDataRights();
     Sql("zw0001", "insert GZ_GZ values (' ', 'A1', '01', '1', 100) "
@@ -356,6 +356,12 @@ TEST_F(OperatorRightsTest, AUsersViewOfAnotherTextIsMadeAgainAtTheNextLogin) {
                 HasSubstr("CHECK OPTION"));
     EXPECT_EQ(Rows("zw0001", "select zydm, bmdm from GZ_GZ order by zydm"),
               (std::vector<std::string>{"A1|01", "B1|02"}));
+    // Views of today's text stay as they are at the logins after.
+    const char* views = "select str(id) from sysobjects where name like 'GZ[_]%$users' order by name";
+    const std::vector<std::string> made = Rows("zw0001", views);
+    ASSERT_EQ(made.size(), 2u);
+    As(RMGZServer5ProgId, Wang);
+    EXPECT_EQ(Rows("zw0001", views), made);
 }
 
 // No provider of either module hands out a password column, whoever asks and however the text
