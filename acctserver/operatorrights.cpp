@@ -103,24 +103,50 @@ std::string IsTheSessionsOperator(const std::string& id) {
 
 // The rows of a table an operator's data rights give him. Each kind limits its column: to the
 // codes of his rights of that kind where his mode letters name the kind, else to the codes
-// outside them (no right of the kind: every row).
+// outside them (no right of the kind: every row, unless the letters name it). An operator who
+// holds no data right and whose letters name no kind sees every row: that is asked first, in
+// one look at his rights and one at his letters, since the condition is asked at every
+// statement and most operators hold none. The CASE asks the kinds only when he holds some (an
+// OR would have the storage ask both sides).
 std::string UsersViewText(const std::string& table) {
-    std::string condition;
+    std::string kinds, letters, condition;
     for (const TDataRight& right : DataRights()) {
         const std::string kind = Quoted(right.Kind);
         const std::string codes = "(select q.Kzdm from dbo.GL_Qxkz q where q.Kzlx = " + kind +
                                   " and " + IsTheSessionsOperator("q.UserID") + ")";
         const std::string listed = "exists (select 1 from dbo.GL_CZY c where charindex(" + kind +
                                    ", c.KzQx) > 0 and " + IsTheSessionsOperator("c.ID") + ")";
+        kinds += (kinds.empty() ? "" : ", ") + kind;
+        letters += std::string(letters.empty() ? "" : " or ") + "charindex(" + kind +
+                   ", c.KzQx) > 0";
         condition += std::string(condition.empty() ? "" : "\nand ") + "((" + right.Column +
                      " in " + codes + " and " + listed + ") or (" + right.Column + " not in " +
                      codes + " and not " + listed + "))";
     }
+    const std::string none = "not exists (select 1 from dbo.GL_Qxkz q where q.Kzlx in (" + kinds +
+                             ") and " + IsTheSessionsOperator("q.UserID") + ")\n" +
+                             "and not exists (select 1 from dbo.GL_CZY c where (" + letters +
+                             ") and " + IsTheSessionsOperator("c.ID") + ")";
     return "create view [" + sqlserver::UsersViewName(table) + "] as select * from dbo." + table +
-           " where\n" + condition + "\nwith check option";
+           " where\ncase when " + none + "\nthen 1 when " + condition +
+           "\nthen 1 else 0 end = 1\nwith check option";
 }
 
-// Each users' view that is missing or whose columns are no longer its table's.
+// The statement an object was made with, as the set keeps it (in pieces, in order).
+std::string DefinitionText(TServerDatabase& database, const std::string& object) {
+    std::string text;
+    const sqlserver::BatchResult result =
+        database.Execute("select text from syscomments where id = object_id(" + Quoted(object) +
+                         ") order by colid");
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet())
+        for (const auto& row : rows->rows)
+            if (const auto* piece = row.empty() ? nullptr : std::get_if<std::string>(&row[0]))
+                text += *piece;
+    return text;
+}
+
+// Each users' view that is missing, whose columns are no longer its table's, or that was made
+// with another text than today's (a set the server kept before).
 void MakeUsersViews(TServerDatabase& database) {
     if (!Any(database, "select 1 where object_id('GL_Qxkz') is not null and exists (select 1 "
                        "from syscolumns where id = object_id('GL_CZY') and name = 'KzQx')"))
@@ -134,7 +160,9 @@ void MakeUsersViews(TServerDatabase& database) {
     for (const char* table : UsersViewTables()) {
         const std::string view = sqlserver::UsersViewName(table);
         if (!Any(database, "select 1 where object_id(" + Quoted(table) + ") is not null")) continue;
-        if (columns(view) == columns(table)) continue;
+        if (columns(view) == columns(table) &&
+            DefinitionText(database, view) == UsersViewText(table))
+            continue;
         if (Any(database, "select 1 where object_id(" + Quoted(view) + ") is not null"))
             database.Execute("drop view [" + view + "]");
         database.Execute(UsersViewText(table));

@@ -64,8 +64,9 @@ struct TDataRight {
 };
 const std::vector<const char*>& UsersViewTables();
 const std::vector<TDataRight>& DataRights();
-// Makes each users' view that is missing or no longer has its table's columns (a wage item's
-// column added since); runs on a connection of the server's own login to the set.
+// Makes each users' view that is missing, no longer has its table's columns (a wage item's
+// column added since) or has another text than the one made today; runs on a connection of the
+// server's own login to the set.
 void KeepUsersViewsInStep(TServerDatabase& database);
 
 // The database user an operator of a set acts as: named by the set's database name as the

@@ -61,6 +61,19 @@ protected:
         return connection;
     }
 
+    // The payroll's wage rows and employee lists in zw0001 with the operators' data rights: Zhang
+    // may see the department 01 (the mode letter 0 lists what he sees) and no employee of the
+    // type 9 (the type is not listed: what he may not see); Wang has no data rights.
+    void PayrollWithDataRights() {
+        Sql("zw0001", "alter table GL_CZY add KzQx char(24) not null default ' '\n"
+                      "create table GZ_GZ (gsdm char(1) not null, zydm char(20) not null, bmdm "
+                      "char(12) not null, lxdm char(12) not null, jbgz int not null)\n"
+                      "create table GZ_Zyxx (gsdm char(1) not null, zydm char(20) not null, bmdm "
+                      "char(12) not null, lxdm char(12) not null)");
+        Sql("zw0001", "update GL_CZY set KzQx = '0' where ID = 1\n"
+                      "insert GL_Qxkz values (1, '0', '01') insert GL_Qxkz values (1, 'L', '9')");
+    }
+
     // The server's message for a request, "" when it ran.
     static std::string Refusal(const std::function<void()>& request) {
         try {
@@ -226,18 +239,11 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
 }
 
 // The payroll's wage rows and employee lists are an operator's as far as his data rights go,
-// whichever provider carries the statement and however it names the table. Zhang may see the
-// department 01 (the mode letter 0 lists what he sees) and no employee of the type 9 (the type
-// is not listed: what he may not see); Wang has no data rights and sees every row, as the
-// administrator does. The table itself, by its owner's name, is no operator's.
+// whichever provider carries the statement and however it names the table. Wang has no data
+// rights and sees every row, as the administrator does. The table itself, by its owner's name,
+// is no operator's.
 TEST_F(OperatorRightsTest, AnOperatorReadsAndWritesOnlyTheRowsHisDataRightsGiveHim) {
-    Sql("zw0001", "alter table GL_CZY add KzQx char(24) not null default ' '\n"
-                  "create table GZ_GZ (gsdm char(1) not null, zydm char(20) not null, bmdm "
-                  "char(12) not null, lxdm char(12) not null, jbgz int not null)\n"
-                  "create table GZ_Zyxx (gsdm char(1) not null, zydm char(20) not null, bmdm "
-                  "char(12) not null, lxdm char(12) not null)");
-    Sql("zw0001", "update GL_CZY set KzQx = '0' where ID = 1\n"
-                  "insert GL_Qxkz values (1, '0', '01') insert GL_Qxkz values (1, 'L', '9')");
+    PayrollWithDataRights();
     const char* rows =
         "delete GZ_GZ delete GZ_Zyxx\n"
         "insert GZ_GZ values (' ', 'A1', '01', '1', 100) insert GZ_GZ values (' ', 'A2', '01', '9', 200)\n"
@@ -322,6 +328,40 @@ TEST_F(OperatorRightsTest, AnOperatorReadsAndWritesOnlyTheRowsHisDataRightsGiveH
             }
         }
     }
+}
+
+// A set whose users' views were made with another text than the server makes today (by an
+// earlier server) gets today's views when an operator logs in: here the earlier views let every
+// row through, and Zhang's rights hold once he has logged in. Views of today's text are kept.
+TEST_F(OperatorRightsTest, AUsersViewOfAnotherTextIsMadeAgainAtTheNextLogin) {
+    PayrollWithDataRights();
+    Sql("zw0001", "insert GZ_GZ values (' ', 'A1', '01', '1', 100) "
+                  "insert GZ_GZ values (' ', 'B1', '02', '1', 300)\n"
+                  "insert GZ_Zyxx values (' ', 'A1', '01', '1') "
+                  "insert GZ_Zyxx values (' ', 'B1', '02', '1')");
+    for (const char* table : {"GZ_GZ", "GZ_Zyxx"})
+        Sql("zw0001", "exec('create view [" + sqlserver::UsersViewName(table) +
+                          "] as select * from dbo." + table + " where 1 = 1 with check option')");
+    auto connection = As(RMGZServer5ProgId, Zhang);
+    auto& server = connection->AppServer();
+    for (const char* table : {"GZ_GZ", "GZ_Zyxx"})
+        EXPECT_EQ(AnswerRows(server.AS_DataRequest(
+                      "ProviderStaticGart", std::string("select zydm from ") + table)),
+                  std::vector<std::string>{"A1"})
+            << table;
+    EXPECT_THAT(Refusal([&] {
+                    server.AS_DataRequest("ProviderDynamicGart",
+                                          "update GZ_GZ set bmdm = '02' where zydm = 'A1'");
+                }),
+                HasSubstr("CHECK OPTION"));
+    EXPECT_EQ(Rows("zw0001", "select zydm, bmdm from GZ_GZ order by zydm"),
+              (std::vector<std::string>{"A1|01", "B1|02"}));
+    // Views of today's text stay as they are at the logins after.
+    const char* views = "select str(id) from sysobjects where name like 'GZ[_]%$users' order by name";
+    const std::vector<std::string> made = Rows("zw0001", views);
+    ASSERT_EQ(made.size(), 2u);
+    As(RMGZServer5ProgId, Wang);
+    EXPECT_EQ(Rows("zw0001", views), made);
 }
 
 // No provider of either module hands out a password column, whoever asks and however the text

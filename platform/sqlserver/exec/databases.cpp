@@ -219,6 +219,7 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
             throw SqlException(
                 226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
         if (catalogs_.count(key)) {
+            runner_.DropViewChecks();
             connection_.Detach(key);
             catalogs_.erase(key);
             attachOrder_.erase(

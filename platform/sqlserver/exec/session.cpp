@@ -215,6 +215,7 @@ void SessionImpl::AttachDatabase(const std::string& name) {
     if (attachOrder_.size() >= 7) {
         for (auto it = attachOrder_.begin(); it != attachOrder_.end(); ++it) {
             if (CatalogKey(*it) == CatalogKey(state_.database)) continue;
+            runner_.DropViewChecks();
             connection_.Detach(CatalogKey(*it));
             catalogs_.erase(CatalogKey(*it));
             attachOrder_.erase(it);

@@ -88,6 +88,7 @@ public:
     std::string UserName() const override {
         return state_.actingUser.empty() ? "dbo" : state_.actingUser;
     }
+    std::string RunningViewCheck() const override { return state_.viewCheck; }
 
     // AdminHost
     int Spid() const override { return state_.spid; }

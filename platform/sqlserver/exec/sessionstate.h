@@ -55,6 +55,9 @@ struct SessionState {
     std::int64_t fetchStatus = -1;  // @@FETCH_STATUS
     std::int64_t cursorRows = 0;    // @@CURSOR_ROWS
     Value currentRowid;             // the row a cursor's last FETCH read
+    // The view check of the INSERT or UPDATE through a view that is running (its trigger's
+    // name, DmlSql::checkName), "" between them.
+    std::string viewCheck;
 };
 
 }  // namespace sqlserver

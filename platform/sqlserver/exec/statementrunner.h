@@ -88,6 +88,10 @@ public:
     void SetCurrent(Run* run) { run_ = run; }
     // The session's SET options or schema changed: every plan is made anew when next run.
     void StalePlans() { ++epoch_; }
+    // Drops the view checks' triggers the session made (WithViewCheck), before a database is
+    // detached: the storage would keep a trigger on a table of the file as one on no table,
+    // which the next statement through the view would take for its check.
+    void DropViewChecks();
     int Epoch() const { return epoch_; }  // what a plan made now is valid for
 
     Flow ExecList(const std::vector<StmtPtr>& list);

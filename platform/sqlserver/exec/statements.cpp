@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/admin/usertypes.h"
@@ -75,6 +77,7 @@ void StatementRunner::ExecInsert(const InsertStmt& s) {
         plan.sql = d.sql;
         plan.table = d.table;
         plan.checkTrigger = d.checkTrigger;
+        plan.checkName = d.checkName;
     });
     std::int64_t n = 0;
     auto insert = [&] {
@@ -104,6 +107,7 @@ void StatementRunner::ExecUpdate(const UpdateStmt& s) {
         plan.sql = d.sql;
         plan.table = d.table;
         plan.checkTrigger = d.checkTrigger;
+        plan.checkName = d.checkName;
     });
     WithViewCheck(p, [&] {
         {
@@ -123,19 +127,33 @@ void StatementRunner::ExecUpdate(const UpdateStmt& s) {
 }
 
 // A statement through a view WITH CHECK OPTION runs with the storage's trigger that refuses
-// the rows the view would not show; the trigger goes with the statement.
+// the rows the view would not show. The trigger is made when the session first needs it (or
+// again, when a rollback or the table's drop took it away) and stays: one made and dropped for
+// every statement changed the storage's schema twice a statement, so that each write was
+// prepared anew, with the view's condition. It acts only while its statement runs.
 void StatementRunner::WithViewCheck(const Plan& p, const std::function<void()>& write) {
     if (p.checkTrigger.empty()) return write();
-    const std::string drop = "DROP TRIGGER IF EXISTS temp." + QuoteName(kViewCheckTrigger);
-    storage_.Exec(drop);
-    storage_.Exec(p.checkTrigger);
+    if (storage_
+            .Rows("SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' AND name = ?1",
+                  {Value{p.checkName}})
+            .empty())
+        storage_.Exec(p.checkTrigger);
+    const std::string outer = std::exchange(state_.viewCheck, p.checkName);
     try {
         write();
     } catch (...) {
-        storage_.Exec(drop);
+        state_.viewCheck = outer;
         throw;
     }
-    storage_.Exec(drop);
+    state_.viewCheck = outer;
+}
+
+void StatementRunner::DropViewChecks() {
+    for (const auto& row : storage_.Rows("SELECT name FROM temp.sqlite_master WHERE type = "
+                                         "'trigger' AND substr(name, 1, ?2) = ?1",
+                                         {std::string(kViewCheckTrigger),
+                                          std::int64_t(std::string_view(kViewCheckTrigger).size())}))
+        storage_.Exec("DROP TRIGGER temp." + QuoteName(TextOf(row[0])));
 }
 
 // The storage checks uniqueness row by row; the server checks it when the statement ends.

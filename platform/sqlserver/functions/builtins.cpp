@@ -949,6 +949,9 @@ void UserNameFn(FunctionCall& call) {
 void LoginNameFn(FunctionCall& call) {
     call.SetText(Host(call)->LoginName());
 }
+void ViewCheckFn(FunctionCall& call) {
+    call.SetText(Host(call)->RunningViewCheck());
+}
 void HostNameFn(FunctionCall& call) {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
@@ -1124,6 +1127,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_last", 1, -1, R::Helper, 0, 0, -1, LastFn, false},
         {"", "ss_subquery_rows", 0, 0, R::Helper, 0, 0, -1, SubqueryRows, false},
         {"", "ss_raise", 3, 3, R::Helper, 0, 0, -1, RaiseFn, false},
+        {"", "ss_viewcheck", 0, 0, R::Helper, 0, 0, -1, ViewCheckFn, false},
     };
     return functions;
 }

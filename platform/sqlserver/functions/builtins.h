@@ -35,6 +35,8 @@ public:
     virtual void SetVariable(const std::string& name, const Value& value) = 0;
     virtual std::string LoginName() const = 0;
     virtual std::string UserName() const = 0;
+    // The name of the view check whose statement is running (DmlSql::checkName), "" for none.
+    virtual std::string RunningViewCheck() const = 0;
 };
 
 // How a built-in function's result type follows from its arguments.

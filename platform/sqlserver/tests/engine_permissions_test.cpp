@@ -512,6 +512,48 @@ TEST_F(EnginePermissions, AUserSeesATableThroughItsUsersView) {
     EXPECT_EQ(Scalar("use zw0001 select count(*) from pay"), "3");
 }
 
+// A users' view's check stays with the session from one statement to the next, also after a
+// rollback took back the statement that first needed it and after the session let the set's
+// file go and opened it again, and refuses only the statements through the view: a procedure
+// of the owner that writes the table itself is not held to it.
+TEST_F(EnginePermissions, AUsersViewsCheckHoldsItsOwnStatementsOnly) {
+    Ok("use zw0001 exec sp_adduser null, 'clerk' "
+       "create table pay (k int primary key, dept char(2) not null, amount int not null) "
+       "insert pay values (1, 'A', 10) insert pay values (2, 'B', 20) insert pay values (3, 'A', 30) "
+       "exec sp_addrolemember 'db_datareader', 'clerk' exec sp_addrolemember 'db_datawriter', 'clerk' "
+       "deny select, insert, update, delete on pay to clerk");
+    Ok("use zw0001 exec('create view [" + UsersViewName("pay") +
+       "] as select * from dbo.pay where dept = ''A'' with check option') "
+       "exec('create procedure moveall as update dbo.pay set dept = ''B'' where k = 3') "
+       "grant execute on moveall to clerk");
+    auto sa = server_->Verify("sa", "secret");
+    auto clerk = server_->LoginFor(*sa, "clerk", "zw0001");
+    for (const Case& c : std::initializer_list<Case>{
+             {"begin transaction update pay set amount = 11 where k = 1 rollback transaction", 0},
+             {"update pay set dept = 'B' where k = 1", 550},
+             {"update pay set amount = 12 where k = 1", 0},
+             {"update pay set dept = 'C' where k = 1", 550},
+             {"exec moveall", 0},
+             {"begin transaction insert pay values (4, 'A', 1) rollback transaction", 0},
+             {"insert pay values (5, 'B', 1)", 550},
+         })
+        EXPECT_EQ(FirstError(*clerk, c.batch), c.error) << c.batch;
+    EXPECT_EQ(IsqlText(session_->Execute("select k, dept, amount from zw0001..pay order by k")),
+              "k\tdept\tamount\n1\tA \t12\n2\tB \t20\n3\tB \t30\n(3 rows affected)\n");
+
+    // The session lets the set's file go while it works in seven others, and opens it again.
+    std::string others;
+    for (int i = 1; i <= 7; ++i)
+        others += "create database d" + std::to_string(i) + " use d" + std::to_string(i) +
+                  " exec sp_adduser null, 'clerk' use master ";
+    Ok(others);
+    std::string away = "use d1";
+    for (int i = 2; i <= 7; ++i) away += " select count(*) from d" + std::to_string(i) + "..sysobjects";
+    EXPECT_EQ(FirstError(*clerk, away), 0);
+    EXPECT_EQ(FirstError(*clerk, "use zw0001 update pay set dept = 'B' where k = 1"), 550);
+    EXPECT_EQ(Scalar("select dept from zw0001..pay where k = 1"), "A ");
+}
+
 // Backups are read and written only inside the server's backup folders, whoever asks.
 TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
     const std::filesystem::path outside =

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
@@ -303,17 +305,22 @@ std::string Translator::InsertRow(const BoundInsert& d, const std::vector<BoundE
     return r;
 }
 
-std::string Translator::CheckTrigger(const ViewCheck& check, const TableInfo& table,
-                                     const char* verb) {
-    if (check.view.empty()) return "";
+void Translator::CheckTrigger(const ViewCheck& check, const TableInfo& table, const char* verb,
+                              DmlSql& out) {
+    if (check.view.empty()) return;
     SqlException refused(550, 16,
                          "The attempted insert or update failed because the target view either "
                          "specifies WITH CHECK OPTION or spans a view that specifies WITH CHECK "
                          "OPTION and one or more rows resulting from the operation did not "
                          "qualify under the CHECK OPTION constraint.");
-    return "CREATE TEMP TRIGGER " + QuoteName(kViewCheckTrigger) + " BEFORE " + verb + " ON " +
-           table.SqlName() + " WHEN NOT coalesce(" + Print(check.condition).sql + ", 0) BEGIN " +
-           RaiseSql(refused) + "; END";
+    const std::string on = std::string(" BEFORE ") + verb + " ON " + table.SqlName();
+    const std::string refuses = "NOT coalesce(" + Print(check.condition).sql + ", 0) BEGIN " +
+                                RaiseSql(refused) + "; END";
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "$%016zx", std::hash<std::string>{}(on + refuses));
+    out.checkName = kViewCheckTrigger + std::string(hash);
+    out.checkTrigger = "CREATE TEMP TRIGGER " + QuoteName(out.checkName) + on +
+                       " WHEN ss_viewcheck() = " + QuoteText(out.checkName) + " AND " + refuses;
 }
 
 DmlSql Translator::Insert(const InsertStmt& s) {
@@ -325,7 +332,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
             (columns.empty() ? "" : ", ") + QuoteName(t.columns[static_cast<std::size_t>(ci)].name);
     DmlSql out;
     out.table = d->table;
-    out.checkTrigger = CheckTrigger(d->check, t, "INSERT");
+    CheckTrigger(d->check, t, "INSERT", out);
     std::string sql = "INSERT INTO " + t.SqlName() + (columns.empty() ? "" : " (" + columns + ")");
     switch (d->form) {
         case BoundInsert::Form::DefaultValues: {
@@ -396,7 +403,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     const TableInfo& t = *d->table;
     DmlSql out;
     out.table = d->table;
-    out.checkTrigger = CheckTrigger(d->check, t, "UPDATE");
+    CheckTrigger(d->check, t, "UPDATE", out);
     std::vector<std::string> pieces, conditions;
     std::string from = From(d->from, &pieces, &conditions);
     std::string sets = UpdateSets(*d);

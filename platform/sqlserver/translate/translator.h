@@ -53,11 +53,15 @@ struct DmlSql {
     std::string sql;
     std::shared_ptr<const TableInfo> table;
     // Through a view WITH CHECK OPTION: the storage's trigger that refuses a row the view
-    // would not show, made for the statement alone (none: "").
+    // would not show (none: ""), and its name. The trigger acts only while the session runs a
+    // statement of that check (ss_viewcheck() gives its name), so that it stays made from one
+    // statement to the next and every other write of the table passes it.
     std::string checkTrigger;
+    std::string checkName;
 };
 
-// The name of the trigger of DmlSql::checkTrigger, in the storage's temporary schema.
+// The names of the triggers of DmlSql::checkTrigger, in the storage's temporary schema, begin
+// so; the rest tells one trigger's text from another's.
 inline constexpr const char* kViewCheckTrigger = "ss$viewcheck";
 
 // The value written to the column a storage table is keyed by (TableInfo::RowidKey): NULL is
@@ -138,7 +142,8 @@ private:
     std::string OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query);
     std::string InsertRow(const BoundInsert& d, const std::vector<BoundExpr>& row);
     std::string UpdateSets(const BoundChange& d);
-    std::string CheckTrigger(const ViewCheck& check, const TableInfo& table, const char* verb);
+    void CheckTrigger(const ViewCheck& check, const TableInfo& table, const char* verb,
+                      DmlSql& out);
 };
 
 // What the translation's two sources share: the type of integer expressions, and a text
