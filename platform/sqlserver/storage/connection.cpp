@@ -175,10 +175,7 @@ void Statement::ReadColumn(int i, Value& into) const {
         case SQLITE_TEXT: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
             const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
-            if (auto* text = std::get_if<std::string>(&into))
-                text->assign(p, n);
-            else
-                into.emplace<std::string>(p, n);
+            into.emplace<std::string>(p, n);
             return;
         }
         case SQLITE_BLOB: {
