@@ -134,11 +134,8 @@ namespace {
     return 0;
 }
 
-}  // namespace
-
-int CompareText(std::string_view a, std::string_view b) {
-    a = a.substr(0, TrimmedLength(a));
-    b = b.substr(0, TrimmedLength(b));
+// Compares texts without their trailing blanks.
+int CompareTrimmed(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
     // Codes are ASCII: eight bytes at a time, each a character, up to the first that differs
@@ -175,6 +172,49 @@ int CompareText(std::string_view a, std::string_view b) {
         }
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
+// The texts of a key (a card's code, a department's) are mostly ASCII, of one length or
+// equal up to the shorter's end: their bytes are compared as they stand, blanks and all, up
+// to the first that differs but for case. A blank met there, or a byte that is no ASCII,
+// leaves the texts to the full comparison, since the blank may be the first of the padding.
+int CompareText(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    auto full = [&] {
+        return CompareTrimmed(a.substr(0, TrimmedLength(a)), b.substr(0, TrimmedLength(b)));
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint64_t wa, wb; n >= 8 && i < n;) {
+            const std::size_t at = std::min(i, n - 8);
+            std::memcpy(&wa, a.data() + at, 8);
+            std::memcpy(&wb, b.data() + at, 8);
+            if (((wa | wb) & 0x8080808080808080ULL) != 0) return full();
+            const std::uint64_t differ = (wa ^ wb) & (~std::uint64_t{0} << (8 * (i - at)));
+            if (differ == 0) {
+                i = at + 8;
+                continue;
+            }
+            i = at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+            break;
+        }
+    }
+    for (; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80) return full();
+        if (ca == cb) continue;
+        if (ca == ' ' || cb == ' ') return full();
+        const std::uint32_t ka = AsciiKey(ca), kb = AsciiKey(cb);
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    // Equal up to the shorter's end: the longer is greater unless the rest of it is blanks.
+    if (a.size() == b.size()) return 0;
+    const std::string_view rest = a.size() > n ? a.substr(n) : b.substr(n);
+    if (TrimmedLength(rest) == 0) return 0;
+    return a.size() > n ? 1 : -1;
 }
 
 std::string_view SortKey(std::string_view text, std::string& buffer) {

@@ -47,23 +47,20 @@ long long DelayMilliseconds(const std::string& text) {
     return ((parts[0] * 60LL + parts[1]) * 60 + parts[2]) * 1000 + parts[3];
 }
 
-// A value from the storage in the form its column's type gives it.
-Value Normalize(Value v, const SqlType& t) {
-    if (std::holds_alternative<std::monostate>(v) || t.kind == TypeKind::Null) return v;
-    if (IsInteger(t.kind)) {
-        if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::trunc(*d));
-        return v;
+// A value from the storage in the form its column's type gives it, changed in place.
+void Normalize(Value& v, const SqlType& t) {
+    if (t.kind == TypeKind::Null) return;
+    if (auto* i = std::get_if<std::int64_t>(&v)) {
+        if (IsNumber(t.kind) && !IsInteger(t.kind))
+            v = static_cast<double>(*i);
+        else if (IsText(t.kind) || IsDate(t.kind))
+            v = std::to_string(*i);
+    } else if (auto* d = std::get_if<double>(&v)) {
+        if (IsInteger(t.kind))
+            v = static_cast<std::int64_t>(std::trunc(*d));
+        else if (IsText(t.kind) || IsDate(t.kind))
+            v = FormatFloat15(*d);
     }
-    if (IsNumber(t.kind)) {
-        if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-        return v;
-    }
-    if (IsText(t.kind) || IsDate(t.kind)) {
-        if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-        if (auto* d = std::get_if<double>(&v)) return FormatFloat15(*d);
-        return v;
-    }
-    return v;
 }
 
 }  // namespace
@@ -346,10 +343,11 @@ Statement& StatementRunner::Bind(Plan& plan) {
 
 std::vector<Value> StatementRunner::ReadRow(Statement& st,
                                             const std::vector<OutputColumn>& columns) {
-    std::vector<Value> row;
-    row.reserve(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        row.push_back(Normalize(st.ColumnValue(static_cast<int>(i)), columns[i].type));
+    std::vector<Value> row(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        st.ReadColumn(static_cast<int>(i), row[i]);
+        Normalize(row[i], columns[i].type);
+    }
     return row;
 }
 
@@ -358,7 +356,8 @@ void StatementRunner::Assign(const std::string& variable, const Value& value) {
     if (it == state_.variables.end())
         throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                            ErrorScope::Batch);
-    it->second.value = Normalize(value, it->second.type);
+    it->second.value = value;
+    Normalize(it->second.value, it->second.type);
 }
 
 Value StatementRunner::Evaluate(const Expr& e, const SqlType* as) {
@@ -377,7 +376,9 @@ Value StatementRunner::Evaluate(const Expr& e, const SqlType* as) {
     } catch (const StorageError& err) {
         RaiseStorage(err, nullptr, "");
     }
-    return Normalize(st.ColumnValue(0), p.columns[0].type);
+    Value v = st.ColumnValue(0);
+    Normalize(v, p.columns[0].type);
+    return v;
 }
 
 bool StatementRunner::Test(const Expr& condition) {

@@ -159,21 +159,32 @@ int Statement::ColumnCount() const {
 }
 
 Value Statement::ColumnValue(int i) const {
+    Value v;
+    ReadColumn(i, v);
+    return v;
+}
+
+void Statement::ReadColumn(int i, Value& into) const {
     switch (sqlite3_column_type(stmt_, i)) {
         case SQLITE_INTEGER:
-            return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+            into = static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+            return;
         case SQLITE_FLOAT:
-            return sqlite3_column_double(stmt_, i);
+            into = sqlite3_column_double(stmt_, i);
+            return;
         case SQLITE_TEXT: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-            return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+            const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+            into.emplace<std::string>(p, n);
+            return;
         }
         case SQLITE_BLOB: {
             const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
-            return std::vector<unsigned char>(p, p + sqlite3_column_bytes(stmt_, i));
+            into.emplace<std::vector<unsigned char>>(p, p + sqlite3_column_bytes(stmt_, i));
+            return;
         }
         default:
-            return std::monostate{};
+            into = std::monostate{};
     }
 }
 

@@ -66,6 +66,8 @@ public:
     bool Step();  // true while a row is ready
     int ColumnCount() const;
     Value ColumnValue(int index) const;  // 0-based
+    // The same value written straight into `into`, as a row's values are read.
+    void ReadColumn(int index, Value& into) const;
     std::string ColumnName(int index) const;
     bool ReadOnly() const;
 

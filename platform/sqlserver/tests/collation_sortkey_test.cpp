@@ -64,6 +64,11 @@ const Pair kPairs[] = {
     {"padding past eight bytes", "0123456789  ", "0123456789", 0},
     {"case across the last eight bytes", "abcdefghiJ", "ABCDEFGHIj", 0},
     {"case, then a difference", "abcdefghiJK", "ABCDEFGHIjL", -1},
+    {"padding against a byte below the blank", "ab  ", "ab\t", -1},
+    {"padding against a tab past eight bytes", "01234567  ", "01234567\t", -1},
+    {"blanks, then a tab", "ab \t", "ab", 1},
+    {"blanks, then a letter", "ab  c", "ab", 1},
+    {"padded against padded", "D001  ", "d001    ", 0},
 };
 
 TEST(SortKey, OrdersAsCompareText) {
@@ -122,6 +127,9 @@ const std::string kTexts[] = {
     "012345678张",
     "012345678\xE4\x41",
     "0123456789abcdeF",
+    "a\t",
+    "a \t",
+    "0123456789ab\t",
 };
 
 // Keys and CompareText agree on every pair, whatever the order of stray bytes is.
