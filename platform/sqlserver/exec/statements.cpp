@@ -70,15 +70,32 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
 }
 
 void StatementRunner::ExecInsert(const InsertStmt& s) {
-    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
-        DmlSql d = tr.Insert(s);
-        plan.sql = d.sql;
-        plan.table = d.table;
-        plan.checkTrigger = d.checkTrigger;
-    });
+    auto build = [&](BoundRows rows) {
+        return [&s, rows](Plan& plan, Translator& tr) {
+            DmlSql d = tr.Insert(s, rows);
+            plan.sql = d.sql;
+            plan.table = d.table;
+            plan.checkTrigger = d.checkTrigger;
+            plan.everyRowBound = rows == BoundRows::Every;
+        };
+    };
+    Plan& p = PlanFor(&s, build(BoundRows::Every));
     std::int64_t n = 0;
     auto insert = [&] {
-        Statement& st = Bind(p);
+        Statement* bound;
+        try {
+            bound = &Bind(p);
+        } catch (const SqlException&) {
+            if (!p.everyRowBound) throw;
+            // A literal that does not convert: the statement is made again with the rows after
+            // the first left to the storage, which meets the errors of its rows in its order.
+            p = Plan{};
+            Translator tr(names_, p.params);
+            build(BoundRows::First)(p, tr);
+            p.epoch = epoch_;
+            bound = &Bind(p);
+        }
+        Statement& st = *bound;
         StatementReset reset{st};
         StepWrite(st, p.table.get(), "INSERT");
         n = storage_.Changes();

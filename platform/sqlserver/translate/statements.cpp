@@ -316,8 +316,8 @@ std::string Translator::CheckTrigger(const ViewCheck& check, const TableInfo& ta
            RaiseSql(refused) + "; END";
 }
 
-DmlSql Translator::Insert(const InsertStmt& s) {
-    std::unique_ptr<const BoundInsert> d = binder_.Insert(s);
+DmlSql Translator::Insert(const InsertStmt& s, BoundRows rows) {
+    std::unique_ptr<const BoundInsert> d = binder_.Insert(s, rows);
     const TableInfo& t = *d->table;
     std::string columns;
     for (int ci : d->written)
