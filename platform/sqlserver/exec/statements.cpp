@@ -112,6 +112,7 @@ void StatementRunner::ExecInsert(const InsertStmt& s) {
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
     if (n > 0)
         state_.lastIdentity = p.table->HasIdentity() ? Value{storage_.LastInsertRowid()} : Value{};
+    RowsChanged(*p.table, n);
     AddRowCount(n);
 }
 
@@ -129,6 +130,7 @@ void StatementRunner::ExecUpdate(const UpdateStmt& s) {
             try {
                 while (st.Step()) {
                 }
+                RowsChanged(*p.table, storage_.Changes());
                 AddRowCount(storage_.Changes());
                 return;
             } catch (const StorageError& e) {
@@ -193,6 +195,7 @@ void StatementRunner::UpdateWithDeferredUniqueness(Plan& p) {
             }
         }
     });
+    RowsChanged(t, changed);
     AddRowCount(changed);
 }
 
@@ -205,6 +208,7 @@ void StatementRunner::ExecDelete(const DeleteStmt& s) {
     Statement& st = Bind(p);
     StatementReset reset{st};
     StepWrite(st, p.table.get(), "DELETE");
+    RowsChanged(*p.table, storage_.Changes());
     AddRowCount(storage_.Changes());
 }
 
