@@ -6,6 +6,8 @@
 -- day's codes over indexed work tables, join the method's name in their last select, and the
 -- group's figures sum each company's cards over a narrow work table. One batch; it may run again.
 
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('TG_FA_KP_Update') AND type = 'TR')
+    DROP TRIGGER TG_FA_KP_Update
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_UNCLOSE') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_UNCLOSE
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPRollBack') AND sysstat & 0xf = 4)
