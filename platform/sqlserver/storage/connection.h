@@ -133,8 +133,8 @@ public:
     // index's first column for as good as a key, and may read a change kind of five values in
     // place of the card an index finds. A table is analysed (statistics.cpp) when an index is
     // made on it while it holds rows, and when the rows this connection changed in it reach
-    // the count it held (a thousand at least) and the table now holds rows never analysed, or
-    // twice or half as many as when it last was.
+    // the count it held when last looked at (a hundred the first time, a thousand after) and
+    // it now holds rows never analysed, or twice or half as many as when it last was.
     void IndexMade(const std::string& schema, const std::string& table);
     void RowsChanged(const std::string& schema, const std::string& table, std::int64_t rows);
 
@@ -160,6 +160,7 @@ private:
     struct TableChanges {
         std::int64_t rows = 0;
         std::int64_t due = 0;
+        bool analysed = false;  // looked at while it held rows
     };
     std::unordered_map<std::string, TableChanges> changes_;  // by schema and table
     std::int64_t AnalysedRows(const std::string& schema, const std::string& table);

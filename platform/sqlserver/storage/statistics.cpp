@@ -11,8 +11,10 @@
 namespace sqlserver {
 namespace {
 
-// The fewest changed rows that make a table's statistics worth looking at.
+// The fewest changed rows that make a table's statistics worth looking at: soon for a table
+// never analysed, which the planner takes for a million rows beside the tables it knows.
 constexpr std::int64_t kChangesWorthALook = 1000;
+constexpr std::int64_t kChangesWorthAFirstLook = 100;
 
 std::string TableName(const std::string& schema, const std::string& table) {
     return QuoteName(schema) + "." + QuoteName(table);
@@ -52,23 +54,25 @@ void Connection::Analyse(const std::string& schema, const std::string& table) {
 }
 
 void Connection::IndexMade(const std::string& schema, const std::string& table) {
-    if (RowCount(schema, table) > 0) Analyse(schema, table);
-    changes_.erase(schema + "." + table);
+    const std::int64_t now = RowCount(schema, table);
+    if (now > 0) Analyse(schema, table);
+    changes_[schema + "." + table] = {0, now, now > 0};
 }
 
 void Connection::RowsChanged(const std::string& schema, const std::string& table,
                              std::int64_t rows) {
     TableChanges& c = changes_[schema + "." + table];
     c.rows += rows;
-    if (c.rows < std::max(c.due, kChangesWorthALook)) return;
-    const std::int64_t analysed = AnalysedRows(schema, table);
+    if (c.rows < std::max(c.due, c.analysed ? kChangesWorthALook : kChangesWorthAFirstLook))
+        return;
+    // An emptied table is looked at again when it next holds rows: a work table emptied and
+    // filled again for every batch is analysed with a batch's rows in it.
     const std::int64_t now = RowCount(schema, table);
-    if (now > 0 && (analysed < 0 || now >= 2 * analysed || 2 * now <= analysed)) {
-        Analyse(schema, table);
-        c.due = now;
-    } else {
-        c.due = std::max(analysed, now);
-    }
+    if (now == 0) return;
+    const std::int64_t analysed = AnalysedRows(schema, table);
+    if (analysed < 0 || now >= 2 * analysed || 2 * now <= analysed) Analyse(schema, table);
+    c.analysed = true;
+    c.due = now;
     c.rows = 0;
 }
 

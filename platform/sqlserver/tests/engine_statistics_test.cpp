@@ -61,7 +61,7 @@ TEST_F(EngineStatistics, ACardsChangesAreFoundByTheCardNotByTheirKind) {
     } cases[] = {
         {"indexes made on a table of rows", false, 3000, "bd_card"},
         {"rows written into indexed tables", true, 3000, "bd_card"},
-        {"too few rows written to analyse", true, 600, "bd_kind"},
+        {"too few rows written to analyse", true, 80, "bd_kind"},
     };
     for (const auto& c : cases) {
         Ok("delete bd");
@@ -80,22 +80,44 @@ TEST_F(EngineStatistics, ACardsChangesAreFoundByTheCardNotByTheirKind) {
     }
 }
 
-// A table that grows past twice what it held is analysed again: the rows its statistics
-// count (an estimate, from part of each index) follow it.
-TEST_F(EngineStatistics, AGrowingTableIsAnalysedAgain) {
-    auto analysedRows = [&] {
-        Connection storage;
-        storage.Attach((folder_ / "master.db").string(), "m");
-        const auto rows = storage.Rows(
-            "SELECT stat FROM m.sqlite_stat1 WHERE tbl = 'bd' AND idx IS NOT NULL");
+// The rows a table's statistics count (an estimate, from part of each index), -1 when it has
+// none.
+int AnalysedRows(const std::filesystem::path& folder, const char* table) {
+    Connection storage;
+    storage.Attach((folder / "master.db").string(), "m");
+    try {
+        const auto rows =
+            storage.Rows("SELECT stat FROM m.sqlite_stat1 WHERE tbl = ?1", {std::string(table)});
         return rows.empty() ? -1 : std::stoi(std::get<std::string>(rows[0][0]));
-    };
+    } catch (const StorageError&) {
+        return -1;
+    }
+}
+
+// A table that grows past twice what it held is analysed again: its statistics follow it.
+TEST_F(EngineStatistics, AGrowingTableIsAnalysedAgain) {
+    auto analysedRows = [&] { return AnalysedRows(folder_, "bd"); };
     MakeIndexes();
     Fill(1, 1000);
     const int first = analysedRows();
-    EXPECT_GT(first, 500);
+    EXPECT_GT(first, 0);
     Fill(1001, 5000);
     EXPECT_GE(analysedRows(), 2 * first);
+}
+
+// A work table emptied and filled again batch by batch is analysed with a batch's rows in it,
+// not looked at while empty and forgotten: beside analysed tables the planner would take it
+// for a million rows and read the other table whole for every batch.
+TEST_F(EngineStatistics, AWorkTableEmptiedForEveryBatchIsAnalysedWithItsRows) {
+    Ok("create table w (k int not null primary key, v int not null)");
+    std::string fill = "insert w values (1, 1)";
+    for (int k = 2; k <= 60; ++k) fill += ", (" + std::to_string(k) + ", 1)";
+    for (int batch = 0; batch < 2; ++batch) {
+        EXPECT_EQ(AnalysedRows(folder_, "w"), -1) << batch;
+        Ok(fill + "\ndelete w");
+    }
+    Ok(fill);
+    EXPECT_EQ(AnalysedRows(folder_, "w"), 60);
 }
 
 }  // namespace
