@@ -99,6 +99,8 @@ ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewF
 
 void UpgradeFixedAssetSet(sqlserver::Session& session) {
     RunBatch(session, ScriptResource("fa_upgrade.sql"));
+    for (const ProcedureBlock& block : SplitProcedureBlocks(ScriptResource("fa_trigger.sql")))
+        RunBatch(session, block.text);
     for (const ProcedureBlock& block : Procedures(true))
         if (UpgradedProcedures.contains(block.name)) RunBatch(session, block.text);
 }

@@ -32,8 +32,8 @@ ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewF
                                          const ModuleCreationOptions& options = {});
 
 // Brings the fixed-asset module of an older standard set in the session's database up to the
-// procedures a new set holds (fa_upgrade.sql drops those whose bodies changed, and their
-// blocks of fa_procedures.sql create them again). Raises EDatabaseError with the server's
+// procedures and the card audit trigger a new set holds (fa_upgrade.sql drops those whose
+// bodies changed, and their blocks of fa_procedures.sql and fa_trigger.sql create them again). Raises EDatabaseError with the server's
 // words when a step fails; it may run again.
 void UpgradeFixedAssetSet(sqlserver::Session& session);
 

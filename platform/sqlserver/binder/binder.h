@@ -17,6 +17,13 @@
 // TableInfo it returns; it writes no SQL of the storage's.
 namespace sqlserver {
 
+// Which rows of an INSERT ... VALUES have their literals converted when the statement's
+// parameters are bound: the first row's up to the first value the storage works out that
+// may fail, so that any error is the one the storage meets first; or every literal of every
+// row, for a statement run only while each of those conversions succeeds (a failing one
+// leaves the statement to be made with `First`).
+enum class BoundRows { First, Every };
+
 class Binder {
 public:
     // With `inlineLiterals` the statement is kept as text (views, defaults, checks): its
@@ -29,7 +36,8 @@ public:
     std::shared_ptr<const BoundQuery> IntoQuery(const Select& s);
     // The select list of a cursor over one table, for one row: no condition, no order.
     std::shared_ptr<const BoundQuery> CursorRowQuery(const Select& s);
-    std::unique_ptr<const BoundInsert> Insert(const InsertStmt& s);
+    std::unique_ptr<const BoundInsert> Insert(const InsertStmt& s,
+                                              BoundRows rows = BoundRows::First);
     std::unique_ptr<const BoundChange> Update(const UpdateStmt& s);
     std::unique_ptr<const BoundChange> Delete(const DeleteStmt& s);
     // A column's default converted to the column's type (Null when it has none).
@@ -138,6 +146,7 @@ private:
                std::vector<BoundOrder>& out);
     void ClusteredOrder(const Select& s, BoundQuery& q, bool anyAssign) const;
     void ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row) const;
+    void ConvertEveryRowWhenBound(BoundInsert& d) const;
     void ConvertFromBound(BoundExpr& x) const;
     // UPDATE and DELETE: binds the FROM list and finds the target among its sources; every
     // other source is checked for reading.

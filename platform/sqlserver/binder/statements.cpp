@@ -108,7 +108,7 @@ BoundExpr Binder::Default(const ColumnInfo& column) {
     return r;
 }
 
-std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s) {
+std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s, BoundRows rows) {
     auto d = std::make_unique<BoundInsert>();
     d->table = context_.ResolveTarget(s.table);
     // Which table column each supplied value goes to.
@@ -217,7 +217,10 @@ std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s) {
         }
         row(std::move(values), defaults, std::to_string(r + 1));
     }
-    ConvertWhenBound(*d, d->rows.front());
+    if (rows == BoundRows::Every)
+        ConvertEveryRowWhenBound(*d);
+    else
+        ConvertWhenBound(*d, d->rows.front());
     return d;
 }
 
@@ -241,6 +244,20 @@ void Binder::ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row)
                           (x.kind == BoundKind::Default && x.args.empty());
         if (!cannotFail) return;
     }
+}
+
+// Every literal of every row converted when bound: the storage is left the values that are
+// not literals, and the statement serves every text of its shape whatever digits its
+// literals write.
+void Binder::ConvertEveryRowWhenBound(BoundInsert& d) const {
+    if (inline_) return;
+    for (std::vector<BoundExpr>& row : d.rows)
+        for (BoundExpr& x : row)
+            if (x.kind == BoundKind::Convert && x.args[0].kind == BoundKind::Literal &&
+                !x.args[0].inlined) {
+                x.whenBound = true;
+                x.args[0].typed = false;
+            }
 }
 
 // A literal whose digits make its type (a decimal's precision and scale) stored into a column

@@ -28,6 +28,7 @@ struct Plan {
     std::shared_ptr<const TableInfo> table;
     std::string checkTrigger;  // an INSERT or UPDATE through a view WITH CHECK OPTION
     std::string checkName;     // and its trigger's name
+    bool everyRowBound = false;  // an INSERT whose every literal is converted when bound
     Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
     long generation = -1;
 };

@@ -90,6 +90,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         runner_.StepWrite(st, nullptr, "INSERT");
         rows = connection_.Changes();
         FollowLowestIdentity(connection_, table);
+        runner_.RowsChanged(table, rows);
     });
     if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
     SchemaChanged(cat, select.into.name);

@@ -957,6 +957,7 @@ void DdlEngine::ExecCreateIndex(const CreateIndexStmt& s) {
         }
         InsertIndex(s_.Storage(), cat.Schema(), table->id, ix, *table);
     });
+    s_.Storage().IndexMade(table->schema, table->name);
     s_.SchemaChanged(cat, table->name);
 }
 

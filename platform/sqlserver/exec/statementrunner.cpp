@@ -476,6 +476,10 @@ void StatementRunner::StepWrite(Statement& st, const TableInfo* table, const cha
     }
 }
 
+void StatementRunner::RowsChanged(const TableInfo& table, std::int64_t rows) {
+    if (rows > 0 && table.type != "V") storage_.RowsChanged(table.schema, table.name, rows);
+}
+
 void StatementRunner::ExecSimple(const Stmt& s) {
     switch (s.kind) {
         case StmtKind::Select:

@@ -128,6 +128,8 @@ public:
     // A storage error as the server's error of the statement.
     [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
     void StepWrite(Statement& st, const TableInfo* table, const char* verb);
+    // The rows a statement wrote into `table`, which the storage's statistics follow.
+    void RowsChanged(const TableInfo& table, std::int64_t rows);
     void RollbackAll();
 
     void ExecInsert(const InsertStmt& s);

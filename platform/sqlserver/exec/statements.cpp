@@ -72,16 +72,33 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
 }
 
 void StatementRunner::ExecInsert(const InsertStmt& s) {
-    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
-        DmlSql d = tr.Insert(s);
-        plan.sql = d.sql;
-        plan.table = d.table;
-        plan.checkTrigger = d.checkTrigger;
-        plan.checkName = d.checkName;
-    });
+    auto build = [&](BoundRows rows) {
+        return [&s, rows](Plan& plan, Translator& tr) {
+            DmlSql d = tr.Insert(s, rows);
+            plan.sql = d.sql;
+            plan.table = d.table;
+            plan.checkTrigger = d.checkTrigger;
+            plan.checkName = d.checkName;
+            plan.everyRowBound = rows == BoundRows::Every;
+        };
+    };
+    Plan& p = PlanFor(&s, build(BoundRows::Every));
     std::int64_t n = 0;
     auto insert = [&] {
-        Statement& st = Bind(p);
+        Statement* bound;
+        try {
+            bound = &Bind(p);
+        } catch (const SqlException&) {
+            if (!p.everyRowBound) throw;
+            // A literal that does not convert: the statement is made again with the rows after
+            // the first left to the storage, which meets the errors of its rows in its order.
+            p = Plan{};
+            Translator tr(names_, p.params);
+            build(BoundRows::First)(p, tr);
+            p.epoch = epoch_;
+            bound = &Bind(p);
+        }
+        Statement& st = *bound;
         StatementReset reset{st};
         StepWrite(st, p.table.get(), "INSERT");
         n = storage_.Changes();
@@ -98,6 +115,7 @@ void StatementRunner::ExecInsert(const InsertStmt& s) {
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
     if (n > 0)
         state_.lastIdentity = p.table->HasIdentity() ? Value{storage_.LastInsertRowid()} : Value{};
+    RowsChanged(*p.table, n);
     AddRowCount(n);
 }
 
@@ -116,6 +134,7 @@ void StatementRunner::ExecUpdate(const UpdateStmt& s) {
             try {
                 while (st.Step()) {
                 }
+                RowsChanged(*p.table, storage_.Changes());
                 AddRowCount(storage_.Changes());
                 return;
             } catch (const StorageError& e) {
@@ -194,6 +213,7 @@ void StatementRunner::UpdateWithDeferredUniqueness(Plan& p) {
             }
         }
     });
+    RowsChanged(t, changed);
     AddRowCount(changed);
 }
 
@@ -206,6 +226,7 @@ void StatementRunner::ExecDelete(const DeleteStmt& s) {
     Statement& st = Bind(p);
     StatementReset reset{st};
     StepWrite(st, p.table.get(), "DELETE");
+    RowsChanged(*p.table, storage_.Changes());
     AddRowCount(storage_.Changes());
 }
 

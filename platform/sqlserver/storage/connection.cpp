@@ -250,6 +250,9 @@ Connection::Connection() {
     sqlite3_busy_timeout(db_, kLockTimeoutMs);
     sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 500);
     sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 125);
+    // An analysis reads at most this many entries of each index: enough to tell a key from
+    // a column of few values, at the price of a few milliseconds whatever the table's size.
+    Exec("PRAGMA analysis_limit = 1000");
     // A join whose inner side is a derived table or a table without an index on its join
     // columns is read through an index the storage builds on it for the statement, keyed by
     // the comparison's collation, instead of reading the whole inner side again for every
@@ -384,6 +387,7 @@ void Connection::Interrupt() {
     sqlite3_interrupt(db_);
 }
 void Connection::SetBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
     sqlite3_busy_timeout(db_, milliseconds);
 }
 

@@ -130,6 +130,16 @@ public:
     void Interrupt();
     void SetBusyTimeout(int milliseconds);
 
+    // The storage plans a statement by what it knows of a table's rows: how many, and how many
+    // share each leading part of each index's key. Without that it takes every equality on an
+    // index's first column for as good as a key, and may read a change kind of five values in
+    // place of the card an index finds. A table is analysed (statistics.cpp) when an index is
+    // made on it while it holds rows, and when the rows this connection changed in it reach
+    // the count it held when last looked at (a hundred the first time, a thousand after) and
+    // it now holds rows never analysed, or twice or half as many as when it last was.
+    void IndexMade(const std::string& schema, const std::string& table);
+    void RowsChanged(const std::string& schema, const std::string& table, std::int64_t rows);
+
 private:
     friend class Statement;
     // How long a statement waits for another connection's lock before it fails.
@@ -146,6 +156,18 @@ private:
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::exception_ptr functionError_;
     long generation_ = 0;
+    int busyTimeoutMs_ = kLockTimeoutMs;
+
+    // The rows changed in a table since it was last looked at, and how many make it due.
+    struct TableChanges {
+        std::int64_t rows = 0;
+        std::int64_t due = 0;
+        bool analysed = false;  // looked at while it held rows
+    };
+    std::unordered_map<std::string, TableChanges> changes_;  // by schema and table
+    std::int64_t AnalysedRows(const std::string& schema, const std::string& table);
+    std::int64_t RowCount(const std::string& schema, const std::string& table);
+    void Analyse(const std::string& schema, const std::string& table);
 };
 
 // Quotes a name for the storage's SQL: "name" with quotes doubled.

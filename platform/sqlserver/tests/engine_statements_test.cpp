@@ -271,6 +271,38 @@ TEST_F(EngineStatements, InsertChecksColumnsAndNulls) {
               "has been terminated.\n");
 }
 
+// An INSERT of many rows converts its literals once, when its parameters are bound; one that
+// does not convert leaves the rows to the storage, whose first error is the statement's. The
+// statement's shape serves other digits and other failures alike.
+TEST_F(EngineStatements, RowsOfLiteralsMeetTheirErrorsInTheStoragesOrder) {
+    Ok("create table v (k int not null primary key, n int not null, d numeric(9,3) null)");
+    const std::string notInt = "Msg 245, Level 16, State 1, Line 1\nSyntax error converting the "
+                               "varchar value '%' to a column of data type int.\n";
+    auto notIntOf = [&](const char* text) {
+        std::string m = notInt;
+        return m.replace(m.find('%'), 1, text);
+    };
+    const struct {
+        const char* batch;
+        std::string text;
+    } cases[] = {
+        {"insert v values (1, '2', 1.5), (2, 'x', 2)", notIntOf("x")},
+        {"insert v values (1, null, 1.5), (2, 'x', 2)",
+         "Msg 515, Level 16, State 2, Line 1\nCannot insert the value NULL into column 'n', table "
+         "'master.dbo.v'; column does not allow nulls. INSERT fails.\nThe statement has been "
+         "terminated.\n"},
+        {"insert v values (1, '2', 1.5), (1, 'x', 2)", notIntOf("x")},
+        {"insert v values (1, '2', 1.5), (2, '3', 22.25)", "(2 rows affected)\n"},
+        {"insert v values (3, '4', 333.125), (4, '5', 0.5)", "(2 rows affected)\n"},
+        {"insert v values (5, '6', 1.25), (6, 'y', 2.5)", notIntOf("y")},
+        {"insert v values (5, '6', 1.25), (6, '7', 2.5)", "(2 rows affected)\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.batch), c.text) << c.batch;
+    EXPECT_EQ(Run("select * from v"),
+              "k\tn\td\n1\t2\t1.500\n2\t3\t22.250\n3\t4\t333.125\n4\t5\t0.500\n5\t6\t1.250\n6\t7\t"
+              "2.500\n(6 rows affected)\n");
+}
+
 TEST_F(EngineStatements, UniquenessIsCheckedAtTheEndOfTheStatement) {
     Ok("create table k (k int not null, v int null, constraint PK_k primary key (k))");
     Ok("insert k values (1, 1) insert k values (2, 2) insert k values (3, 3)");

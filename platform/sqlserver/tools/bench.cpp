@@ -395,6 +395,51 @@ std::vector<Dialect> CardStateStatements(int run) {
     return statements;
 }
 
+// The month's run saves its results a batch of cards at a time: the batch's rows into a work
+// table keyed by the card in one INSERT of many rows, the cards updated from it by the key.
+constexpr int SaveBatch = 500;
+
+void MakeSaveTable(Side& side, bool engine) {
+    FillCards(side, engine);
+    side.Run(engine ? "create table #run (code char(12) not null primary key, k int not null, "
+                      "zj float not null, zjl float not null, ljzj float not null, dname "
+                      "varchar(30) null, fresh int not null)"
+                    : "create temp table run (code text not null primary key, k integer not "
+                      "null, zj real not null, zjl real not null, ljzj real not null, dname text, "
+                      "fresh integer not null)");
+}
+
+// The engine is sent each batch's statements as one text, as the run sends them.
+void SaveInBatches(Side& side, bool engine, int run) {
+    const std::string table = engine ? "#run" : "run";
+    std::string insert = "insert into " + table + " values ";
+    for (int i = 0; i < SaveBatch; ++i) insert += i ? ", (?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?)";
+    const std::string update =
+        "update cards set value = r.ljzj from " + table + " r where cards.code = r.code";
+    Args args;
+    for (int first = 1; first <= Cards; first += SaveBatch) {
+        args.clear();
+        for (int k = first; k < first + SaveBatch && k <= Cards; ++k) {
+            const double zj = (k % 997) * 0.25 + run;
+            args.insert(args.end(), {CardCode(k), static_cast<long long>(k), zj, 0.0025,
+                                     (k % 9973) * 2.5 + zj,
+                                     "department " + std::to_string(k % Departments),
+                                     static_cast<long long>(k % 2)});
+        }
+        if (engine) {
+            side.Run("begin transaction\ndelete from " + table + "\n" + insert + "\n" + update +
+                         "\ncommit transaction",
+                     args);
+            continue;
+        }
+        side.Run("begin transaction");
+        side.Run("delete from " + table);
+        side.Run(insert, args);
+        side.Run(update);
+        side.Run("commit transaction");
+    }
+}
+
 void FillPayroll(Side& side, bool engine) {
     std::string columns;
     for (int i = 1; i <= PayItems; ++i)
@@ -475,6 +520,11 @@ std::vector<Workload> Workloads() {
                              : "update cards set value = round(value - value * c.rate, 2) "
                                "from categories c where cards.cat = c.cat");
          },
+         cardsSum},
+        {"month's save: 500 rows a batch INSERTed, UPDATE ... FROM by char(12)",
+         1.2,
+         MakeSaveTable,
+         [](Side& side, bool engine, int run) { SaveInBatches(side, engine, run); },
          cardsSum},
         {"allocation: LEFT JOIN to grouped departments (x3)",
          1.2,

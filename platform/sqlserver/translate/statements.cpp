@@ -323,8 +323,8 @@ void Translator::CheckTrigger(const ViewCheck& check, const TableInfo& table, co
                        " WHEN ss_viewcheck() = " + QuoteText(out.checkName) + " AND " + refuses;
 }
 
-DmlSql Translator::Insert(const InsertStmt& s) {
-    std::unique_ptr<const BoundInsert> d = binder_.Insert(s);
+DmlSql Translator::Insert(const InsertStmt& s, BoundRows rows) {
+    std::unique_ptr<const BoundInsert> d = binder_.Insert(s, rows);
     const TableInfo& t = *d->table;
     std::string columns;
     for (int ci : d->written)

@@ -90,7 +90,7 @@ public:
     // How a value is fitted to a column it is stored into, by ANSI_WARNINGS.
     Fit ColumnStore() const;
 
-    DmlSql Insert(const InsertStmt& s);
+    DmlSql Insert(const InsertStmt& s, BoundRows rows = BoundRows::First);
     DmlSql Update(const UpdateStmt& s);
     DmlSql Delete(const DeleteStmt& s);
     // A column's default as storage SQL, converted to the column's type; "NULL" when none.

@@ -587,6 +587,10 @@ SELECT gddm, CASE WHEN bdlx = 'J' THEN 'Z' ELSE bdlx END AS kind, ysh, bddbh, bd
     CONVERT(float, bdhnr) - CONVERT(float, bdqnr) AS change
 INTO #bd FROM FA_Bdd WHERE gsdm = @gsdm AND LEFT(bdrq, 6) = @sYM AND bdlx NOT IN ('1', '2')
 SELECT @err = @err + @@error
+-- The work tables are joined by their keys, each row found through an index, not by reading
+-- the whole other table again for every row.
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_bdkind ON #bd (kind, gddm)
 UPDATE FA_Kp SET ljzj = ISNULL(ljzj, 0) - s.change
 FROM (SELECT gddm, SUM(change) AS change FROM #bd WHERE kind = 'L' GROUP BY gddm) s
 WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.gddm = s.gddm
@@ -603,6 +607,7 @@ FROM (SELECT gddm, SUM(change) AS change FROM #bd WHERE kind = 'G' AND ysh = '1'
 WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.gddm = s.gddm
 SELECT @err = @err + @@error
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd WHERE ysh = '1' GROUP BY gddm, kind
+CREATE INDEX i_first ON #first (kind, gddm)
 UPDATE FA_Kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
 SELECT @err = @err + @@error

@@ -8,6 +8,8 @@ CREATE TRIGGER TG_FA_KP_Update ON FA_Kp FOR UPDATE
 AS
 SET NOCOUNT ON
 DECLARE @columns varchar(8000), @name varchar(30)
+-- A statement that does not set the audit mark turns no card's mark, and leaves the copies be.
+IF NOT UPDATE(ysh) RETURN
 DELETE FA_KpBak FROM deleted d, inserted i
 WHERE d.gsdm = i.gsdm AND d.kpbh = i.kpbh AND d.ysh = '1' AND i.ysh = '0'
   AND FA_KpBak.gsdm = i.gsdm AND FA_KpBak.kpbh = i.kpbh

@@ -1,11 +1,13 @@
--- Brings the fixed-asset module of an older account set up to what a new set holds: the
--- procedures whose bodies changed since are dropped here, and the upgrade creates them again
--- from their blocks of fa_procedures.sql. The undo of a month-end close takes back exactly the
--- month counters the close raised; the card states find a month's reductions by their date,
--- not card by card, read only the change records their steps use, find a day's codes over
--- indexed work tables, join the method's name in their last select, and the group's figures
--- sum each company's cards over a narrow work table. One batch; it may run again.
+-- Brings the fixed-asset module of an older account set up to what a new set holds: the procedures
+-- whose bodies changed since are dropped here, and the upgrade creates them again from their blocks
+-- of fa_procedures.sql. The undo of a month-end close takes back exactly the month counters the
+-- close raised and joins its work tables through their indexes; the card states find a month's
+-- reductions by their date, not card by card, read only the change records their steps use, find a
+-- day's codes over indexed work tables, join the method's name in their last select, and the
+-- group's figures sum each company's cards over a narrow work table. One batch; it may run again.
 
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('TG_FA_KP_Update') AND type = 'TR')
+    DROP TRIGGER TG_FA_KP_Update
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_UNCLOSE') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_UNCLOSE
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPRollBack') AND sysstat & 0xf = 4)

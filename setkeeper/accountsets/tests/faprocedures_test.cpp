@@ -520,6 +520,17 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
     EXPECT_NE(Trim(cards[0].back()), "");
 }
 
+// An older set's card audit trigger is made anew by its upgrade, which may run again: here one
+// that kept no copies, after which an audited card has its copy and an unaudited one none.
+TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheAuditTriggerOfAnOlderSet) {
+    Ok("DROP TRIGGER TG_FA_KP_Update");
+    Ok("CREATE TRIGGER TG_FA_KP_Update ON FA_Kp FOR UPDATE\nAS\nSET NOCOUNT ON");
+    for (int run = 0; run < 2; ++run) UpgradeFixedAssetSet(*session_);
+    Ok("UPDATE FA_Kp SET ysh = '0'\nUPDATE FA_Kp SET ysh = '1' WHERE gddm = 'C1'");
+    EXPECT_EQ(Scalar("SELECT RTRIM(gddm) FROM FA_KpBak"), "C1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sysobjects WHERE name = 'TG_FA_KP_Update'"), "1");
+}
+
 TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {
     DepreciationVoucher("200212", -1, -1);
     Ok("EXEC FA_UNCLOSE '', '200301'");
