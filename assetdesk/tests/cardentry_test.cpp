@@ -19,6 +19,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/treeview.h"
 #include "testsupport/tempfolder.h"
@@ -271,6 +272,41 @@ TEST_F(CardEntry, ReturnTakesTheTypedItemAndMovesOnAsTabDoes) {
     }
     EXPECT_EQ(Content(form, "净值"), "100,000.00") << "the figures follow what Return took";
     EXPECT_EQ(Texts(), std::vector<std::string>{});
+}
+
+// The start date typed key by key, as the operator types it after Tab: on the first card and on
+// the next, whose picker holds the date of the one before, the months depreciated are those of
+// the whole date typed.
+TEST_F(CardEntry, AStartDateTypedKeyByKeyCountsTheMonthsOfTheWholeDate) {
+    TForm_KPinput& form = Open();
+    struct Case {
+        const char* typed;
+        const char* months;
+    };
+    for (const Case& c : {Case{"19990115", "25"}, Case{"20000610", "8"}}) {
+        SCOPED_TRACE(c.typed);
+        if (form.speed_add->Enabled()) form.speed_add->Click();
+        Type(form, "固定资产名称", "仓库");
+        Type(form, "原值", "50000");
+        TFXPanel& before = Panel(form, "累计折旧");
+        before.ShowEditor();
+        before.Edit()->SimulateTyping("5000");
+        before.Edit()->SimulateKeyDown(vcl::VK_TAB);
+        TFXPanel& start = Panel(form, "开始使用日期");
+        ASSERT_EQ(start.Style(), common::ftDatePicker);
+        ASSERT_EQ(vcl::Screen->ActiveControl(), start.DatePicker()) << "Tab goes on to the start date";
+        start.DatePicker()->SimulateTyping(c.typed);
+        start.DatePicker()->SimulateKeyDown(vcl::VK_TAB);
+        EXPECT_EQ(Content(form, "开始使用日期"), c.typed);
+        EXPECT_EQ(Content(form, "已计提月份"), c.months) << "months from the start to the business month";
+        Type(form, "已用月份", "26");
+        Pick(form, "部门名称", "01");
+        Type(form, "使用部门", "生产部");
+        Pick(form, "使用状况", "1001");
+        Type(form, "增加方式", "直接购入");
+        form.Speed_Save->Click();
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+    }
 }
 
 // Tab walks the card as it is laid out: from each item that takes input to the next one on its

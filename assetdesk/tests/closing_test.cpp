@@ -161,7 +161,10 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
     for (int i = 0; i < vcl::Screen->FormCount(); ++i)
         if (vcl::Screen->Forms(i)->Name() == "formunclose_off") ++undoWindows;
     EXPECT_EQ(undoWindows, 1);
+    const std::weak_ptr<void> open = undo->Lifetime();
     undo->BitBtnexit->Click();
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(open.expired()) << "the undo window closed is freed with the test";
 }
 
 // The close's check shows the engine's box, and "中止" there fails the step, with the progress

@@ -227,7 +227,10 @@ TEST_F(UpgradeTidy, TheAboutBoxSwitchesAndTheUndoCloseRight) {
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     auto* undo = dynamic_cast<vcl::TForm*>(vcl::Screen->FindForm("formunclose_off"));
     ASSERT_NE(undo, nullptr) << "the undo window opens, modeless";
+    const std::weak_ptr<void> open = undo->Lifetime();
     undo->Close();
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(open.expired()) << "the undo window closed is freed with the test";
 }
 
 }  // namespace

@@ -710,6 +710,8 @@ TModalResult TCustomForm::ShowModal() {
         throw base::EInvalidOperation("Cannot make a visible window modal");
     if (formStyle_ == fsMDIChild) throw base::EInvalidOperation("Cannot make an MDI child modal");
     TCustomForm* previous = ActiveFormOfScreen();
+    // The form that was active may be freed while this one is up: it is not made active then.
+    std::weak_ptr<void> previousAlive = previous ? previous->Lifetime() : std::weak_ptr<void>();
     modal_ = true;
     modalDone_ = false;
     modalResult_ = mrNone;
@@ -722,7 +724,8 @@ TModalResult TCustomForm::ShowModal() {
         if (Visible()) SetVisible(false);
         // Qt takes a change of modality only while the window is hidden.
         Widget()->setWindowModality(Qt::NonModal);
-        if (previous && previous != this && previous->Visible() && ActiveFormOfScreen() != previous)
+        if (previous && !previousAlive.expired() && previous != this && previous->Visible() &&
+            ActiveFormOfScreen() != previous)
             MakeActiveForm(previous);
     };
     // Input inside the modal loop is the loop's own: it ends the form when it sets the result.

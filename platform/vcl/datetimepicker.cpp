@@ -67,6 +67,9 @@ void TDateTimePicker::DoEnter() {
     entered_ = value_;
     dayTyped_.clear();
     digitSection_ = QDateTimeEdit::NoSection;
+    // Typing starts at the first part of the date whenever the picker is entered, not in the
+    // part where the typing of its last visit ended; a click goes on to the part it hits.
+    static_cast<QDateTimeEdit*>(Widget())->setCurrentSectionIndex(0);
     TWinControl::DoEnter();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/formatting.h"
+#include "platform/base/rounding.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
 #include "tests/endtoend/scenario.h"
 
@@ -73,9 +74,7 @@ protected:
                "form FormInputGZL\n"
                "  click BitBtnOk\n"
                "form FormCalculateZJSpeed_new\n"
-               "  click ButtonStar\n"
-               "form FormExceptionMsg\n"
-               "  click ButtonIgnoreAll\n";
+               "  click ButtonStar\n";
     }
     // The administrator's first payroll login on a day of the open July: the totals' formulas
     // typed, then the run calculated and saved in the wage editor.
@@ -148,7 +147,7 @@ TEST_F(AnUpgrade, TheFileBasedBooksComeIntoANewSet) {
                 ::testing::ElementsAre("张三", "李四"));
     EXPECT_EQ(Scalar("zw0001", "select sum(jbgz) from GZ_GZ where ffcs = 7"), "5700.00");
     EXPECT_THAT(Rows("zw0001", "select rq from FA_rq order by rq"),
-                ::testing::ElementsAre("19990401", "19990501"));
+                ::testing::ElementsAre("19990501"));
     ASSERT_FALSE(HasFatalFailure());
 
     ServeTheBooks();
@@ -157,14 +156,18 @@ TEST_F(AnUpgrade, TheFileBasedBooksComeIntoANewSet) {
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(Rows("zw0001", "select rtrim(bmdm), rtrim(kmdm) from FA_Bmzj order by bmdm"),
                 ::testing::ElementsAre("01\t101", "02\t101"));
-    // The office buildings' straight-line month: value less salvage over the months of life.
-    const auto month = [](double value, double salvage, int years) {
-        return base::FloatToStrF(value * (1 - salvage) / (years * 12), base::ffFixed, 18, 2);
-    };
-    EXPECT_EQ(Rows("zw0001", "select rtrim(gddm), zj04 from FA_Zjfp where kjnd = '1999' and "
-                             "gddm like '0101%' order by gddm"),
-              (std::vector<std::string>{"0101001\t" + month(120000, 0.04, 20),
-                                        "0101002\t" + month(35000, 0.03, 8)}));
+    EXPECT_THAT(desk.err, Not(HasSubstr("FormExceptionMsg")));
+    // May, the month the legacy books stand at. The office buildings carry April's rates on
+    // (0.4% and 1.0104% of the value); the lathe, in the first month of a depreciation year,
+    // takes twice the straight-line rate, to the set's month-rate decimals, of its value less
+    // what it has depreciated; the numerically controlled lathe May's 100 hours at April's 2.5.
+    const int rateDecimals = std::stoi(Scalar("zw0001", "select yzjldec from FA_ZTCS"));
+    const auto money = [](double value) { return base::FloatToStrF(value, base::ffFixed, 18, 2); };
+    EXPECT_EQ(Rows("zw0001", "select rtrim(gddm), zj05 from FA_Zjfp where kjnd = '1999' order by gddm"),
+              (std::vector<std::string>{
+                  "0101001\t" + money(120000 * 0.004), "0101002\t" + money(35000 * 0.010104),
+                  "0201001\t" + money(10000 * base::RoundHalfAway18(2.0 / (10 * 12), rateDecimals)),
+                  "0201002\t" + money(100 * 2.5)}));
 
     const auto pay = programs_.Run(programs_.PayDesk(), PayRunSteps());
     ASSERT_EQ(pay.status, 0) << pay.err;
@@ -178,9 +181,6 @@ TEST_F(AnUpgrade, TheFileBasedBooksComeIntoANewSet) {
     for (const TImportedPay& e : {TImportedPay{"0001", 3100, 450, 2}, TImportedPay{"0002", 2600, 0, 0.5}}) {
         SCOPED_TRACE(e.code);
         const double gross = e.base + e.bonus, deductions = e.leaveDays * 10;
-        const auto money = [](double value) {
-            return base::FloatToStrF(value, base::ffFixed, 18, 2);
-        };
         EXPECT_EQ(Rows("zw0001", std::string("select yfhj, kkhj, sfhj from GZ_GZ where ffcs = 7 "
                                              "and zydm = '") + e.code + "'"),
                   std::vector<std::string>{money(gross) + "\t" + money(deductions) + "\t" +

@@ -203,6 +203,28 @@ TEST(FormEvents, ModalFormOpenedFromAHandlerClosesWhenItsButtonIsClicked) {
     EXPECT_EQ(Screen->ActiveForm(), &owner);
 }
 
+// A form freed while a modal form is up is not made active again when the modal form closes:
+// the screen lists it no more, and the next modal form comes up over the forms that are left.
+TEST(FormEvents, AFormFreedWhileAModalFormIsUpIsNotMadeActiveAfterIt) {
+    testsupport::ScriptedDialogs dialogs;
+    auto* owner = new TFormLog(nullptr);
+    owner->Show();
+    ASSERT_EQ(Screen->ActiveForm(), owner);
+    const void* gone = owner;
+    TFormLog dialog(nullptr);
+    dialogs.OnModal(dialog, [&] {
+        Free(owner);
+        dialog.ButtonOk->Click();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_NE(static_cast<const void*>(Screen->ActiveForm()), gone);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        EXPECT_NE(static_cast<const void*>(Screen->Forms(i)), gone);
+    TFormLog next(nullptr);
+    dialogs.OnModal(next, [&] { next.ButtonOk->Click(); });
+    EXPECT_EQ(next.ShowModal(), mrOk);
+}
+
 TEST(Keyboard, KeyPreviewSeesTheKeyFirstAndAZeroKeySwallowsIt) {
     TFormLog form(nullptr);
     form.Show();

@@ -395,6 +395,27 @@ TEST(KeyHabits, ADatePickerTakesTheDigitsTypedIntoEachPart) {
     }
 }
 
+// A picker entered again takes the digits typed from its year, not in the day its last
+// typing ended in.
+TEST(KeyHabits, ADatePickerEnteredAgainTakesTheTypingFromItsYear) {
+    testsupport::ScriptedDialogs dialogs;
+    TForm form(nullptr);
+    auto* picker = new TDateTimePicker(&form);
+    picker->SetParent(&form);
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    picker->SetDate(base::YmdToDate("20240115"));
+    form.Show();
+    for (const char* typed : {"20190506", "20000610"}) {
+        SCOPED_TRACE(typed);
+        picker->SetFocus();
+        picker->SimulateTyping(typed);
+        other->SetFocus();
+        EXPECT_EQ(picker->Date(), base::YmdToDate(typed));
+    }
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 // The real box, as the user sees it when no responder answers: the message MessageBox
 // builds from its flags, shown, and a key sent to it.
 struct BoxCase {

@@ -59,7 +59,7 @@ TEST_F(FaImportTest, ParametersCodesAndDatesArriveAsTheMappingsSay) {
     EXPECT_EQ(Table("select qyrq, gdfj from FA_ZTCS"), Lines{"19980101|2-2-3"});
     EXPECT_EQ(Table("select bmdm, bmmc from PubBmxx where gsdm = ' ' order by bmdm"),
               (Lines{"01|行政部", "02|生产部"}));
-    EXPECT_EQ(Table("select rq from FA_Rq order by rq"), (Lines{"19990401", "19990501"}));
+    EXPECT_EQ(Table("select rq from FA_Rq order by rq"), Lines{"19990501"});
     // A workload ending in half a cent is stored rounded up; the repeated asset of a year keeps
     // its first row, another year has a row of its own.
     EXPECT_EQ(Table("select gddm, kjnd, gzdw, gzl01, gzl05, gzl12 from FA_Gzl order by kjnd"),

@@ -54,8 +54,9 @@ TEST_F(FaMonthEndTest, TheImportedCardsDepreciateAsTheirFiguresSay) {
     ASSERT_TRUE(outcome.pass.Ok()) << (outcome.pass.messages.empty() ? "" : outcome.pass.messages[0]);
     EXPECT_EQ(outcome.pass.computed, 2);
 
-    // Original value × (1 − salvage rate) / months of life, the rate to six decimals.
-    const double rate1 = Round((1 - 0.04) / (20 * 12), 6), rate2 = Round((1 - 0.03) / (8 * 12), 6);
+    // April's rates as the legacy books hold them (0.4% and 1.0104%) carried on, to six
+    // decimals, on the original value.
+    const double rate1 = Round(0.4 / 100, 6), rate2 = Round(1.0104 / 100, 6);
     const double may1 = Round(120000 * rate1, 2), may2 = Round(35000 * rate2, 2);
     EXPECT_EQ(may1, 480);
     EXPECT_EQ(TargetRows(target, "select gddm, zj05, zjl05 from FA_Zjfp where kjnd = '1999'"

@@ -79,7 +79,7 @@ TEST_F(FormFAUpdateDataTest, StopAsksAndEndsTheRunAtTheEndOfTheStep) {
         testsupport::Press(form.BitBtnFinished);
     });
     ASSERT_TRUE(pressed);
-    EXPECT_EQ(Scalar("select count(*) from FA_Rq"), "2");
+    EXPECT_EQ(Scalar("select count(*) from FA_Rq"), "1");
     EXPECT_EQ(Scalar("select count(*) from FA_Kp"), "0");
 }
 

@@ -68,7 +68,9 @@ std::vector<LegacyTable> FixedAssetFolder() {
                        CharField("dwkm", 10), DateField("dwrq")},
                       {{"02", "别的单位", "2 1", "2 1", "19970101"},
                        {"01", "测试单位", "2 2", "2 2 3", "19980101"}}});
-    tables.push_back({"ZT001/F_Rq.dbf", {DateField("rq")}, {{"19990401"}, {"19990501"}}});
+    // The books stand at the opening of May: April's depreciation is in the cards' accumulated
+    // figures and May's is yet to run.
+    tables.push_back({"ZT001/F_Rq.dbf", {DateField("rq")}, {{"19990501"}}});
     tables.push_back({"ZT001/F_bm1999.dbf", {CharField("bmdm", 4), CharField("bmmc", 20)},
                       {{"01", "行政部"}, {"02", "生产部"}}});
     std::vector<bde::DbfField> workload{CharField("gddm", 10), CharField("gzdw", 6)};
