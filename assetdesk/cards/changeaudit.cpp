@@ -6,6 +6,7 @@
 #include "assetdesk/cards/assetcard.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/changekinds.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cards/transaction.h"
 #include "platform/base/formatting.h"
@@ -43,8 +44,7 @@ TChangeRecord RecordOfRow(const TQueryRows& rows, std::size_t i) {
     const data::Variant& number = rows.Value(i, "bddbh");
     r.bddbh = number.IsNull() ? 0 : static_cast<int>(number.AsFloat());
     r.gddm = text("gddm");
-    std::string kind = text("bdlx");
-    r.bdlx = kind.empty() ? '\0' : kind[0];
+    r.bdlx = ChangeKindOfText(text("bdlx"));
     r.bdqnr = text("bdqnr");
     r.bdhnr = text("bdhnr");
     r.bmyy = text("bmyy");

@@ -3,6 +3,7 @@
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/formatting.h"
 #include "platform/base/rounding.h"
+#include "platform/base/strutils.h"
 
 namespace assetdesk {
 
@@ -38,6 +39,11 @@ char ChangeKindCodeByName(std::string_view name) {
     for (const TChangeKind& kind : ChangeKinds())
         if (kind.code != '1' && name == kind.name) return kind.code;
     return '0';
+}
+
+char ChangeKindOfText(std::string_view text) {
+    const std::string_view kind = base::Trim(text);
+    return kind.empty() ? '\0' : kind.front();
 }
 
 std::string ChangeValueText(char kind, double value, int rateDecimals) {

@@ -26,6 +26,9 @@ const TChangeKind* FindChangeKind(char code);
 std::vector<std::string> ChangeKindNames();
 // The code of a name of the form's list; '0' (which no record may carry) for any other.
 char ChangeKindCodeByName(std::string_view name);
+// The kind of a stored bdlx: its first letter, '\0' for a blank one (which no audit takes),
+// never the '0' of a name outside the list.
+char ChangeKindOfText(std::string_view text);
 
 // A value as the change form stores it in bdqnr/bdhnr: the shortest plain decimal text with
 // at most 15 significant digits and '.' as the point; kind 'A' in fixed notation with the rate

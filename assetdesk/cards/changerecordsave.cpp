@@ -61,8 +61,7 @@ std::vector<TListedChange> TChangeRecordSave::CardChanges(const std::string& gdd
         TChangeRecord& r = listed.record;
         r.bddbh = base::StrToIntDef(text("bddbh"), 0);
         r.gddm = gddm;
-        const std::string kind = text("bdlx");
-        r.bdlx = kind.empty() ? '0' : kind[0];
+        r.bdlx = ChangeKindOfText(text("bdlx"));
         r.bdqnr = text("bdqnr");
         r.bdhnr = text("bdhnr");
         r.bmyy = text("bmyy");

@@ -108,7 +108,6 @@ void TFormChangeReport::BuildReport() {
 void TFormChangeReport::PreparePrint() {
     if (!EndsWithTotal()) {
         FormPrintZB->PrintSum = false;
-        PrintShownRows(false);
         return;
     }
     SetPageSumFooters();

@@ -277,6 +277,7 @@ void TFormStatisticsFrame::RefreshReport() {
 
 void TFormStatisticsFrame::PrintReport(bool preview, bool withSetup) {
     if (withSetup && !FormPrintZB->PrintSetup()) return;
+    PrintShownRows(false);
     PreparePrint();
     if (preview)
         FormPrintZB->Preview();

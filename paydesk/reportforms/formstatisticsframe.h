@@ -79,7 +79,8 @@ public:
     void FilterRows();
     void UndoFilter();
     bool Filtered() const { return filtered_; }
-    // Previews or prints the grid, after the page set-up when asked (and only when confirmed).
+    // Previews or prints the rows shown, none of the empty rows the grid keeps below them, after
+    // the page set-up when asked (and only when confirmed).
     void PrintReport(bool preview, bool withSetup);
     // The rows shown: every text cell as given, amounts with their column's decimals.
     int ShownRows() const { return shownRows_; }
@@ -99,7 +100,8 @@ protected:
     // after every column rebuild and saved when the window closes; empty for none.
     virtual std::string LayoutFile() const { return {}; }
     virtual void BuildReport() = 0;
-    // What a window sets on the print component before each preview or print.
+    // What a window sets on the print component before each preview or print; the print holds
+    // the rows shown unless the window says otherwise (`PrintShownRows`).
     virtual void PreparePrint() {}
     // Called whenever the grid shows the rows anew: after a build, a filter and its undo.
     virtual void RowsShown() {}

@@ -651,3 +651,59 @@ TEST_F(WageStatisticsWindows, TheFilteredEmployeeItemStatisticsPrintEveryRowThey
 
 }  // namespace
 }  // namespace paydesk::testing
+
+namespace paydesk::testing {
+namespace {
+
+// Only 张三 (Z01, 总部, 在编) is paid: 基本工资 in both runs.
+class OneEmployeeStatisticsWindows : public WageStatisticsWindows {
+protected:
+    void SetUp() override {
+        WageStatisticsWindows::SetUp();
+        Sql("delete from GZ_GZ where zydm <> 'Z01'\ndelete from GZ_Zyxx where zydm <> 'Z01'");
+    }
+};
+
+// The grid rows a preview of the window writes on its first page.
+std::set<int> PrintedRows(TFormStatisticsFrame& window) {
+    std::set<int> rows;
+    window.FormPrintZB->BeforeWriteCell = [&rows](vcl::TObject*, std::string&, int, int row, const std::string&) {
+        rows.insert(row);
+    };
+    PreviewTexts(window);
+    window.FormPrintZB->BeforeWriteCell = nullptr;
+    return rows;
+}
+
+// A statistics window whose result has fewer rows than the grid keeps prints the rows shown and
+// none of the grid's empty rows: a single row is printed once.
+TEST_F(OneEmployeeStatisticsWindows, TheStatisticsPrintOnlyTheRowsTheyShow) {
+    TMainForm& main = Login(Admin);
+    struct Case {
+        const char *menu, *caption;
+        const char *filterItem, *typed;  // a filter kept over the rows, or none
+        int rows;
+    } cases[] = {
+        // One company, without branches.
+        {"NJTGZXMHZ", "集团公司工资项目汇总表", nullptr, nullptr, 1},
+        // 基本工资, the only item paid.
+        {"NGZTJB", "项目工资统计表", "工资项", "基本", 1},
+        // 张三's department.
+        {"NXMBMFX", "项目部门工资统计表", "部门", "01", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto& form = OpenThroughConditions<TFormStatisticsFrame>(main, c.menu, c.caption);
+        if (c.filterItem) {
+            common::testing::AnswerFilterWithLike(dialogs_, c.filterItem, c.typed);
+            form.SpeedItem("SpeedItemFilter").Click();
+        }
+        ASSERT_EQ(form.ShownRows(), c.rows);
+        std::set<int> expected;
+        for (int r = 1; r <= c.rows; ++r) expected.insert(r);
+        EXPECT_EQ(PrintedRows(form), expected);
+    }
+}
+
+}  // namespace
+}  // namespace paydesk::testing

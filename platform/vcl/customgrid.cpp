@@ -74,6 +74,13 @@ void TInplaceEdit::KeyDown(WORD& key, TShiftState shift) {
             grid_->KeyDown(key, shift);
             key = 0;
             return;
+        // Deleting and pasting change the cell: not where the grid forbids it.
+        case VK_DELETE:
+            if (!grid_->CanEditModify()) key = 0;
+            break;
+        case VK_INSERT:
+            if (shift == TShiftState{ssShift} && !grid_->CanEditModify()) key = 0;
+            break;
         default:
             break;
     }
@@ -90,6 +97,9 @@ void TInplaceEdit::KeyPress(char& key) {
     }
     grid_->keyFromEditor_ = false;
     if (key == '\t' || key == 27) key = 0;
+    // A character, Backspace, or the paste and cut keys change the cell.
+    const auto c = static_cast<unsigned char>(key);
+    if ((c == 8 || c == 22 || c == 24 || c >= 32) && !grid_->CanEditModify()) key = 0;
     if (key != 0) TCustomMaskEdit::KeyPress(key);
 }
 

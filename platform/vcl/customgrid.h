@@ -181,6 +181,7 @@ protected:
         return true;
     }
     virtual bool CanEditShow() const;
+    // Whether the current cell may be changed; the cell editor takes no changing keys otherwise.
     virtual bool CanEditModify() const { return true; }
     virtual bool CanEditAcceptKey(char key) const {
         (void)key;

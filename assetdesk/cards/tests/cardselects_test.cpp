@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/changeaudit.h"
 #include "assetdesk/cards/changerecordsave.h"
 #include "fa_fixture.h"
 
@@ -172,6 +175,33 @@ TEST_F(CardWindowReads, TheChangeRecordsOfACardAndTheDeletionOfAnUnauditedOne) {
 
     TFailingDatabase failing(*db_, "FA_BDD");
     EXPECT_THROW(TChangeRecordSave(Context(failing)).CardChanges("A1"), base::EDatabaseError);
+}
+
+// A record whose kind is blank reads as a record without a kind, whichever reader takes it
+// from its row, so that the audit refuses it for its missing kind.
+TEST_F(CardWindowReads, ARecordWithABlankKindReadsWithoutAKindByEveryReader) {
+    Sql("INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "VALUES (' ', 8, 'A1', ' ', '100', '120', '', '20030520', '李', '0', '0')");
+    const struct {
+        const char* reader;
+        std::function<TChangeRecord()> read;
+    } readers[] = {
+        {"the card's change list",
+         [this] {
+             for (const TListedChange& listed : TChangeRecordSave(Context()).CardChanges("A1"))
+                 if (listed.record.bddbh == 8) return listed.record;
+             ADD_FAILURE() << "record 8 not listed";
+             return TChangeRecord{};
+         }},
+        {"the record by its number", [this] { return ReadChangeRecord(Context(), 8); }},
+    };
+    for (const auto& c : readers) {
+        SCOPED_TRACE(c.reader);
+        const TChangeRecord r = c.read();
+        EXPECT_EQ(r.bddbh, 8);
+        EXPECT_EQ(r.bdlx, '\0');
+        EXPECT_EQ(TChangeAudit(Context()).AuditRefusal(r), std::optional<std::string>("    变动类型为空，不能审核"));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/paintto.h"
@@ -178,6 +181,59 @@ TEST(StringGridTest, AGridMadeReadOnlyTakesNoTypingInItsCellEditor) {
         EXPECT_EQ(grid->Cells(1, 1), "原来");
         EXPECT_EQ(grid->Cells(1, 2), "");
     }
+}
+
+// A grid that answers whether its current cell may be changed, as a data-aware grid does for a
+// read-only field, data set or column.
+class TLockableGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+    bool Locked = false;
+
+protected:
+    bool CanEditModify() const override { return !Locked; }
+};
+
+// The cell editor of a grid whose cell may not be changed takes no typing, deleting or erasing;
+// the same keys change the cell of a grid that allows it.
+TEST(StringGridTest, TheCellEditorTakesNoKeysWhereTheGridForbidsChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(TWinControl&)> keys;
+        const char* changed;  // the cell after the keys where changes are allowed (F2 selects it all)
+    } cases[] = {
+        {"typing", [](TWinControl& c) { c.SimulateTyping("x"); }, "x"},
+        {"backspace", [](TWinControl& c) { c.SimulateKeyDown(VK_BACK); }, ""},
+        {"delete", [](TWinControl& c) {
+             c.SimulateKeyDown(VK_HOME);
+             c.SimulateKeyDown(VK_DELETE);
+         }, "来"},
+    };
+    for (const Case& c : cases)
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (locked ? ", locked" : ", open"));
+            TForm form(nullptr);
+            form.SetBounds(0, 0, 400, 300);
+            auto* grid = new TLockableGrid(&form);
+            grid->Locked = locked;
+            grid->SetParent(&form);
+            grid->SetBounds(0, 0, 300, 200);
+            grid->SetColCount(3);
+            grid->SetRowCount(3);
+            grid->SetCells(1, 1, "原来");
+            TGridOptions options = grid->Options();
+            options.Include(goEditing);
+            grid->SetOptions(options);
+            form.Show();
+            grid->SetFocus();
+            grid->SimulateKeyDown(VK_F2);
+            ASSERT_NE(grid->InplaceEditor(), nullptr);
+            ASSERT_TRUE(grid->InplaceEditor()->Visible());
+            ASSERT_EQ(form.ActiveControl(), grid->InplaceEditor());
+            c.keys(*form.ActiveControl());
+            form.ActiveControl()->SimulateKeyDown(VK_RETURN);
+            EXPECT_EQ(grid->Cells(1, 1), locked ? "原来" : c.changed);
+        }
 }
 
 }  // namespace
