@@ -67,7 +67,8 @@ private:
     using Entries = std::list<Entry>;  // the most recently used first
     std::size_t capacity_;
     Entries entries_;
-    std::unordered_map<std::string_view, Entries::iterator> byShape_;  // keyed by the entry's shape
+    // By the shape its entry holds.
+    std::unordered_map<std::string_view, Entries::iterator> byShape_;
     Entries::iterator last_ = entries_.end();  // the batch Find found last
 };
 
