@@ -33,6 +33,7 @@
 
 using namespace assetdesk;
 using multitier::MeasureLinkFloor;
+using multitier::HeldMegabytes;
 using multitier::PeakMegabytes;
 using multitier::PrintMedian;
 using multitier::TLinkFloor;
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
         const double floor = link.Seconds(requests, bytes) + (spent - db.WaitedSeconds());
         runs.push_back(spent);
         floors.push_back(floor);
-        std::printf("run %d: %d cards in %.2f s, floor %.2f s\n", round + 1, outcome.pass.computed,
-                    spent, floor);
+        std::printf("run %d: %d cards in %.2f s, floor %.2f s, %.0f MB held after it\n", round + 1,
+                    outcome.pass.computed, spent, floor, HeldMegabytes());
     }
     std::printf("the month's run, %d cards, %d rounds (median, lowest to highest):\n", cards,
                 rounds);
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
                     (closeTime - db.WaitedSeconds()),
                 db.Requests);
     db.PrintTimes();
+    std::printf("held after the close: %.0f MB\n", HeldMegabytes());
     std::printf("peak memory of client and server (one process): %.0f MB\n", PeakMegabytes());
     connection.Close();
     listener.Close();
