@@ -344,8 +344,9 @@ void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, cons
         if (FiresItself(t.id) || !Fires(*t.routine->trigger, s.kind)) continue;
         auto f = std::make_shared<Firing>();
         f->triggerId = t.id;
-        const auto depth = std::count_if(firings_.begin(), firings_.end(),
-                                         [&](const auto& running) { return running->triggerId == t.id; });
+        const auto depth =
+            std::count_if(firings_.begin(), firings_.end(),
+                          [&](const auto& running) { return running->triggerId == t.id; });
         for (const auto& [pseudo, prefix, rows] :
              {std::tuple{&f->inserted, "ss$inserted$", "ss$new$"},
               std::tuple{&f->deleted, "ss$deleted$", "ss$old$"}}) {
