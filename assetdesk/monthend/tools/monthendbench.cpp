@@ -39,6 +39,7 @@
 
 using namespace assetdesk;
 using multitier::MeasureLinkFloor;
+using multitier::HeldMegabytes;
 using multitier::PeakMegabytes;
 using multitier::PrintMedian;
 using multitier::TLinkFloor;
@@ -141,8 +142,10 @@ int main(int argc, char** argv) {
         const double floor = link.Seconds(requests, bytes) + (spent - db.WaitedSeconds());
         runs.push_back(spent);
         floors.push_back(floor);
-        std::printf("run %d: %d cards in %.2f s, floor %.2f s\n", round + 1, outcome.pass.computed,
-                    spent, floor);
+        std::printf("run %d: %d cards in %.2f s, floor %.2f s, held after it: the client %.0f MB, "
+                    "the server %.0f MB\n",
+                    round + 1, outcome.pass.computed, spent, floor, HeldMegabytes(),
+                    HeldMegabytes("/proc/" + std::to_string(server->Pid()) + "/status"));
     }
     std::printf("the month's run, %d cards, %d rounds (median, lowest to highest):\n", cards,
                 rounds);
@@ -164,10 +167,12 @@ int main(int argc, char** argv) {
                     (closeTime - db.WaitedSeconds()),
                 db.Requests);
     db.PrintTimes();
+    const std::string serverStatus = "/proc/" + std::to_string(server->Pid()) + "/status";
+    std::printf("held after the close: the client %.0f MB, the server %.0f MB\n", HeldMegabytes(),
+                HeldMegabytes(serverStatus));
     std::printf("peak memory: the client %.0f MB (%.0f MB before the first run: the cards' "
                 "making), the server %.0f MB\n",
-                PeakMegabytes(), before,
-                PeakMegabytes("/proc/" + std::to_string(server->Pid()) + "/status"));
+                PeakMegabytes(), before, PeakMegabytes(serverStatus));
     connection.Close();
     server->Terminate();
     return ok && closed ? 0 : 1;

@@ -43,11 +43,23 @@ void PrintMedian(const char* what, std::vector<double> values, const char* unit,
                 values.front(), values.back(), goal);
 }
 
-double PeakMegabytes(const std::string& status) {
+namespace {
+
+double StatusMegabytes(const std::string& status, const std::string& field) {
     std::ifstream file(status);
     for (std::string line; std::getline(file, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024;
     return 0;
+}
+
+}  // namespace
+
+double PeakMegabytes(const std::string& status) {
+    return StatusMegabytes(status, "VmHWM:");
+}
+
+double HeldMegabytes(const std::string& status) {
+    return StatusMegabytes(status, "VmRSS:");
 }
 
 }  // namespace multitier

@@ -26,5 +26,7 @@ void PrintMedian(const char* what, std::vector<double> values, const char* unit,
 // The most memory a process has held (VmHWM of its status file: the benchmark's own unless
 // another is named), in MB.
 double PeakMegabytes(const std::string& status = "/proc/self/status");
+// The memory a process holds now (VmRSS of its status file), in MB.
+double HeldMegabytes(const std::string& status = "/proc/self/status");
 
 }  // namespace multitier

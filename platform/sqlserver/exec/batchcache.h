@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,18 +49,29 @@ struct CachedBatch {
     std::unordered_map<const void*, std::shared_ptr<DmlTarget>> targets;  // by statement
 };
 
+// Bounded by a count of batches: keeping another past it drops the one least recently found
+// or kept, so that a client that sends ever new shapes does not grow the session without end.
 class BatchCache {
 public:
+    static constexpr std::size_t DefaultCapacity = 500;
+    explicit BatchCache(std::size_t capacity = DefaultCapacity)
+        : capacity_(std::max<std::size_t>(capacity, 1)) {}
+
     // The batch of this shape whose structural literals are those of `literals` (the batch's
     // literals by slot), nullptr when there is none.
-    CachedBatch* Find(const std::string& shape, const std::vector<LiteralText>& literals) const;
+    CachedBatch* Find(const std::string& shape, const std::vector<LiteralText>& literals);
     // Keeps the batch under its shape, in place of any other, and returns it.
     CachedBatch* Keep(const std::string& shape, std::unique_ptr<CachedBatch> batch);
+    std::size_t Size() const { return byShape_.size(); }
 
 private:
-    using Batches = std::unordered_map<std::string, std::unique_ptr<CachedBatch>>;
-    Batches batches_;
-    mutable const Batches::value_type* last_ = nullptr;  // the batch Find found last
+    using Entry = std::pair<std::string, std::unique_ptr<CachedBatch>>;
+    using Entries = std::list<Entry>;  // the most recently used first
+    std::size_t capacity_;
+    Entries entries_;
+    // By the shape its entry holds.
+    std::unordered_map<std::string_view, Entries::iterator> byShape_;
+    Entries::iterator last_ = entries_.end();  // the batch Find found last
 };
 
 }  // namespace sqlserver

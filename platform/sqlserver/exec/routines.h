@@ -33,8 +33,9 @@ struct RoutineRunner::TableTriggers {
     };
     DefinitionCheck check;  // when the triggers are read again
     std::vector<Trigger> triggers;
-    std::string captureShape;                 // the columns the capture tables were made for
-    std::map<int, std::string> pseudoShapes;  // by trigger: the columns of its inserted and deleted
+    std::string captureShape;  // the columns the capture tables were made for
+    // By name: the columns of the triggers' inserted and deleted and of their rows kept aside.
+    std::map<std::string, std::string> pseudoShapes;
 };
 
 // The table a data statement writes, found once for an epoch of the session's plans (a

@@ -523,11 +523,21 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
-    if (!outer) connection_.TrimCache();
+    if (!outer) EndOfBatch();
     literalValues_ = std::move(run.literals);
     literalValues_.clear();
     literalTypes_ = std::move(run.literalTypes);
     return out;
+}
+
+void SessionImpl::EndOfBatch() {
+    connection_.TrimCache();
+    // A transaction that ended gave the pages of a large trigger firing back: so does the heap.
+    if (state_.tempPagesFilled && !connection_.InTransaction()) {
+        if (TempPages(connection_) + kLargeFiringPages <= state_.tempPagesFilled)
+            GiveBackFreeHeap();
+        state_.tempPagesFilled = 0;
+    }
 }
 
 namespace {
@@ -609,7 +619,7 @@ void SessionImpl::ExecuteInRuns(std::string_view text, std::vector<Value> litera
     runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
-    if (!outer) connection_.TrimCache();
+    if (!outer) EndOfBatch();
     literalValues_ = std::move(run.literals);
     literalValues_.clear();
     literalTypes_ = std::move(run.literalTypes);
@@ -779,7 +789,7 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
     runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
-    if (!outer) connection_.TrimCache();
+    if (!outer) EndOfBatch();
     result.arguments = std::move(arguments);
     return result;
 }

@@ -119,6 +119,8 @@ public:
 private:
     // The table a name given to a catalog function names (a # table from tempdb), or null.
     std::shared_ptr<const TableInfo> TableNamed(const std::string& table);
+    // Between batches: what the last one's statements and transactions left to give back.
+    void EndOfBatch();
     using Variable = SessionState::Variable;
     using Run = StatementRunner::Run;
 

@@ -47,6 +47,9 @@ struct SessionState {
     Value lastIdentity;             // @@IDENTITY
 
     int nestLevel = 0;              // @@NESTLEVEL
+    // The tempdb's pages after a large trigger firing, 0 when there was none since the heap
+    // gave back what the end of its transaction freed.
+    std::int64_t tempPagesFilled = 0;
     // The modules (procedures, triggers) the running statement is inside of, innermost last, by
     // the database each is kept in; "" stands for a text run by EXEC, which is checked as its
     // caller's own. A statement of a module passes unchecked only on its own database's objects.

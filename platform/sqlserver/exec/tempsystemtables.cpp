@@ -1,6 +1,11 @@
 #include "platform/sqlserver/exec/tempsystemtables.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/sqlserver/functions/builtins.h"
+#include "platform/sqlserver/functions/convert.h"
 
 namespace sqlserver {
 
@@ -12,6 +17,10 @@ TempSystemTables& TempSystemTables::Shared() {
 TempSystemTables::TempSystemTables() {
     RegisterBuiltins(model_, nullptr);
     model_.Exec("PRAGMA temp_store = MEMORY");
+    // A tempdb gives the pages its tables freed back whenever a transaction ends, by moving its
+    // last pages into the free ones: a trigger's rows of a large update, a # table dropped. The
+    // setting goes before the first table, and the copy into each session carries it.
+    model_.Exec("PRAGMA temp.auto_vacuum = FULL");
     CreateSystemTables(model_, "temp", false);
     catalog_.Load(model_);
 }
@@ -25,10 +34,24 @@ void TempSystemTables::CopyInto(Connection& connection, DatabaseCatalog& catalog
     }
     if (!copied) {
         // The copy could not be made: the definitions run here instead.
+        connection.Exec("PRAGMA temp.auto_vacuum = FULL");
         CreateSystemTables(connection, "temp", false);
         catalog.Load(connection);
     }
     catalog.SetLoadedVersion(connection.SchemaVersion("temp"));
+}
+
+std::int64_t TempPages(Connection& connection) {
+    Statement& count = connection.Prepare("PRAGMA temp.page_count");
+    StatementReset reset{count};
+    return count.Step() ? IntegerOf(count.ColumnValue(0)) : 0;
+}
+
+void GiveBackFreeHeap() {
+#if defined(__GLIBC__)
+    // The pages were freed in the middle of the heap, which keeps them unless told.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace sqlserver

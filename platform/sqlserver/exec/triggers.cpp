@@ -3,9 +3,16 @@
 //
 // The storage keeps the rows a statement writes: temporary storage triggers on a table with
 // triggers copy each new and old row into the session's capture tables, from which every
-// firing trigger takes its own `inserted` and `deleted`.
+// firing trigger takes its own `inserted` and `deleted`. Once the triggers ran, all of these
+// are emptied, and the tempdb gives their pages back when the transaction ends
+// (TempSystemTables): an update of every card would otherwise keep four copies of the cards in
+// the session's memory until it closes.
+
+#include <algorithm>
+#include <tuple>
 
 #include "platform/sqlserver/exec/routines.h"
+#include "platform/sqlserver/exec/tempsystemtables.h"
 
 namespace sqlserver {
 
@@ -288,8 +295,9 @@ void RoutineRunner::ExecDml(const Stmt& s) {
     std::int64_t rowCount = state_.lastRowCount;
     try {
         FireTriggers(*table, *tt, s);
-        // A rollback took the rows, and the capture tables when the transaction made them.
-        if (connection_.InTransaction()) ClearCapture(*table);
+        const std::int64_t pages = TempPages(connection_);
+        if (pages >= kLargeFiringPages)
+            state_.tempPagesFilled = std::max(state_.tempPagesFilled, pages);
     } catch (...) {
         undo();
         throw;
@@ -312,36 +320,49 @@ void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, cons
     std::string tag = Tag(table);
     std::string shape = ColumnShape(table);
     std::string columns = ColumnList(table, "");
+    auto present = [&](const std::string& name) {
+        if (tt.pseudoShapes[name] != shape) {
+            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
+            tt.pseudoShapes[name] = shape;
+        }
+        // A rolled back transaction takes tables it made with it.
+        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(name) + " (" + columns +
+                         ")");
+    };
+    auto copy = [&](const std::string& from, const std::string& to) {
+        connection_.Exec("DELETE FROM temp." + QuoteName(to));
+        connection_.Exec("INSERT INTO temp." + QuoteName(to) + " SELECT * FROM temp." +
+                         QuoteName(from));
+    };
     // Every trigger takes its rows before any of them runs: they may write the table again.
     std::vector<std::pair<TableTriggers::Trigger, std::shared_ptr<Firing>>> ready;
+    // A trigger's statements name its own tables, so that their plans serve every firing. One
+    // fired again through other tables' triggers while it runs keeps the rows of the firing it
+    // runs within aside (by that one's depth) and gives them back when it is done.
+    std::vector<std::pair<std::string, std::string>> keptAside;  // its table, the rows' room
     for (const auto& t : tt.triggers) {
         if (FiresItself(t.id) || !Fires(*t.routine->trigger, s.kind)) continue;
         auto f = std::make_shared<Firing>();
         f->triggerId = t.id;
-        std::string inserted = "ss$inserted$" + std::to_string(t.id),
-                    deleted = "ss$deleted$" + std::to_string(t.id);
-        if (tt.pseudoShapes[t.id] != shape) {
-            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(inserted));
-            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(deleted));
-            tt.pseudoShapes[t.id] = shape;
-        }
-        // A rolled back transaction takes tables it made with it.
-        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(inserted) + " (" + columns +
-                         ")");
-        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(deleted) + " (" + columns +
-                         ")");
-        connection_.Exec("DELETE FROM temp." + QuoteName(inserted));
-        connection_.Exec("DELETE FROM temp." + QuoteName(deleted));
-        connection_.Exec("INSERT INTO temp." + QuoteName(inserted) + " SELECT * FROM temp." +
-                         QuoteName("ss$new$" + tag));
-        connection_.Exec("INSERT INTO temp." + QuoteName(deleted) + " SELECT * FROM temp." +
-                         QuoteName("ss$old$" + tag));
-        for (const auto& [pseudo, sqlName] :
-             {std::pair{&f->inserted, inserted}, std::pair{&f->deleted, deleted}}) {
+        const auto depth =
+            std::count_if(firings_.begin(), firings_.end(),
+                          [&](const auto& running) { return running->triggerId == t.id; });
+        for (const auto& [pseudo, prefix, rows] :
+             {std::tuple{&f->inserted, "ss$inserted$", "ss$new$"},
+              std::tuple{&f->deleted, "ss$deleted$", "ss$old$"}}) {
+            std::string name = prefix + std::to_string(t.id);
+            present(name);
+            if (depth) {
+                std::string aside = name + "$" + std::to_string(depth);
+                present(aside);
+                copy(name, aside);
+                keptAside.emplace_back(name, aside);
+            }
+            copy(rows + tag, name);
             auto info = std::make_shared<TableInfo>(table);
             info->schema = "temp";
             info->database = "tempdb";
-            info->name = sqlName;
+            info->name = name;
             info->type = "U";
             info->indexes.clear();
             *pseudo = info;
@@ -352,19 +373,39 @@ void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, cons
                 if (!set.column.empty()) f->updated.push_back(CatalogKey(set.column));
         ready.emplace_back(t, f);
     }
-    for (auto& [t, f] : ready) {
-        firings_.push_back(f);
-        try {
-            RunRoutine(
-                *t.routine, table.database, table.database, [] {}, [] {});
-        } catch (...) {
-            firings_.pop_back();
-            throw;
-        }
-        firings_.pop_back();
-        // A ROLLBACK in the trigger ends the statement's work; the rest do not run.
+    // The rows are given up when the triggers are done, or when one fails inside a transaction
+    // that goes on; a rollback took them with the rest, and the tables when it made them.
+    auto release = [&] {
         if (!connection_.InTransaction()) return;
+        ClearCapture(table);
+        for (const auto& [t, f] : ready) {
+            connection_.Exec("DELETE FROM temp." + QuoteName(f->inserted->name));
+            connection_.Exec("DELETE FROM temp." + QuoteName(f->deleted->name));
+        }
+        for (const auto& [name, aside] : keptAside) {
+            copy(aside, name);
+            connection_.Exec("DELETE FROM temp." + QuoteName(aside));
+        }
+    };
+    try {
+        for (auto& [t, f] : ready) {
+            firings_.push_back(f);
+            try {
+                RunRoutine(
+                    *t.routine, table.database, table.database, [] {}, [] {});
+            } catch (...) {
+                firings_.pop_back();
+                throw;
+            }
+            firings_.pop_back();
+            // A ROLLBACK in the trigger ends the statement's work; the rest do not run.
+            if (!connection_.InTransaction()) return;
+        }
+    } catch (...) {
+        release();
+        throw;
     }
+    release();
 }
 
 std::shared_ptr<const TableInfo> RoutineRunner::PseudoTable(const sqlserver::ObjectName& name) {

@@ -141,6 +141,21 @@ TEST_F(EngineTriggers, TriggersNestTo32LevelsAndFailBeyond) {
     EXPECT_EQ(Scalar("select (select count(*) from a) + (select count(*) from b)"), "0");
 }
 
+// A trigger fired again through the other table's trigger while it runs sees its own rows, and
+// the firing it ran within still sees its rows after it.
+TEST_F(EngineTriggers, ATriggerFiredWithinItselfLeavesTheOuterFiringItsRows) {
+    Ok("create table a (n int) create table b (n int) create table seen (who char(1), n int)");
+    Ok("create trigger tr_a on a for insert as\n"
+       "  if exists (select * from inserted where n < 3) insert b select n + 1 from inserted\n"
+       "  insert seen select 'a', n from inserted");
+    Ok("create trigger tr_b on b for insert as\n"
+       "  if exists (select * from inserted where n < 3) insert a select n + 1 from inserted\n"
+       "  insert seen select 'b', n from inserted");
+    Ok("insert a values (1)");
+    EXPECT_EQ(Run("select who, n from seen order by who, n"),
+              "who\tn\na\t1\na\t3\nb\t2\n(3 rows affected)\n");
+}
+
 TEST_F(EngineTriggers, DefinitionErrors) {
     Ok("create view v as select k from t");
     EXPECT_EQ(
