@@ -51,7 +51,7 @@ std::string TPayRunCalculation::UndoRounding(data::TClientDataSet& dataSet) {
     TWageRows rows = ReadWageRows(dataSet);
     UndoNetPayRounding(rows);
     WriteWageRows(rows, dataSet);
-    std::string error = ApplyWageChanges(dataSet);
+    std::string error = ApplyWageChanges(dataSet, &db_);
     if (error.empty()) SetRounded("0");
     return error;
 }
@@ -87,20 +87,23 @@ TPayRunOutcome TPayRunCalculation::Calculate(data::TClientDataSet& dataSet) {
     bool rounding = flags.klbz == "1";
 
     dataSet.DisableControls();
-    TWageRows rows = ReadWageRows(dataSet);
-    if (rounding && flags.ykl != "0") UndoNetPayRounding(rows);
-    std::vector<std::string> errors = CalculateWages(rows, input, lookups_);
-    if (withhold) {
-        TaxStep(rows, taxColumn);
-        if (NamesTaxItem(input.items)) {
-            std::vector<std::string> more = CalculateWages(rows, input, lookups_);
-            errors.insert(errors.end(), more.begin(), more.end());
+    {
+        // The plain rows go once they are written back, before the apply.
+        TWageRows rows = ReadWageRows(dataSet);
+        if (rounding && flags.ykl != "0") UndoNetPayRounding(rows);
+        std::vector<std::string> errors = CalculateWages(rows, input, lookups_);
+        if (withhold) {
+            TaxStep(rows, taxColumn);
+            if (NamesTaxItem(input.items)) {
+                std::vector<std::string> more = CalculateWages(rows, input, lookups_);
+                errors.insert(errors.end(), more.begin(), more.end());
+            }
         }
+        if (rounding) ApplyNetPayRounding(rows, flags.klsz);
+        outcome.errors = std::move(errors);
+        WriteWageRows(rows, dataSet);
     }
-    if (rounding) ApplyNetPayRounding(rows, flags.klsz);
-    outcome.errors = std::move(errors);
-    WriteWageRows(rows, dataSet);
-    outcome.applyError = ApplyWageChanges(dataSet);
+    outcome.applyError = ApplyWageChanges(dataSet, &db_);
     if (outcome.applyError.empty() && rounding) SetRounded("1");
     dataSet.EnableControls();
     return outcome;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "paydesk/wages/payrolldatabase.h"
 #include "paydesk/wages/wagerows.h"
 #include "platform/data/clientdataset.h"
 
@@ -17,7 +18,12 @@ void WriteWageRows(const TWageRows& rows, data::TDataSet& dataSet);
 
 // Sends the data set's pending changes to the server. Empty when everything was applied;
 // otherwise the server's messages, one line per refused row, and the refused rows stay pending.
-std::string ApplyWageChanges(data::TClientDataSet& dataSet);
+// With the account set's channel a large change (a calculation changes every row) goes in
+// requests of rowsPerRequest rows inside one transaction of the channel's session, so that no
+// request grows with the run and the rows go in together or not at all.
+constexpr int ApplyRowsPerRequest = 2000;
+std::string ApplyWageChanges(data::TClientDataSet& dataSet, IPayrollDatabase* db = nullptr,
+                             int rowsPerRequest = ApplyRowsPerRequest);
 
 // The employee code of the first pending change that left a numeric value empty; empty when
 // none did.
