@@ -50,7 +50,7 @@ std::string TPayRunCalculation::UndoRounding(data::TClientDataSet& dataSet) {
     if (flags.klbz != "1") return {};
     TWageRows rows = ReadWageRows(dataSet);
     UndoNetPayRounding(rows);
-    WriteWageRows(rows, dataSet);
+    WriteWageRows(std::move(rows), dataSet);
     std::string error = ApplyWageChanges(dataSet, &db_);
     if (error.empty()) SetRounded("0");
     return error;
@@ -87,22 +87,19 @@ TPayRunOutcome TPayRunCalculation::Calculate(data::TClientDataSet& dataSet) {
     bool rounding = flags.klbz == "1";
 
     dataSet.DisableControls();
-    {
-        // The plain rows go once they are written back, before the apply.
-        TWageRows rows = ReadWageRows(dataSet);
-        if (rounding && flags.ykl != "0") UndoNetPayRounding(rows);
-        std::vector<std::string> errors = CalculateWages(rows, input, lookups_);
-        if (withhold) {
-            TaxStep(rows, taxColumn);
-            if (NamesTaxItem(input.items)) {
-                std::vector<std::string> more = CalculateWages(rows, input, lookups_);
-                errors.insert(errors.end(), more.begin(), more.end());
-            }
+    TWageRows rows = ReadWageRows(dataSet);
+    if (rounding && flags.ykl != "0") UndoNetPayRounding(rows);
+    std::vector<std::string> errors = CalculateWages(rows, input, lookups_);
+    if (withhold) {
+        TaxStep(rows, taxColumn);
+        if (NamesTaxItem(input.items)) {
+            std::vector<std::string> more = CalculateWages(rows, input, lookups_);
+            errors.insert(errors.end(), more.begin(), more.end());
         }
-        if (rounding) ApplyNetPayRounding(rows, flags.klsz);
-        outcome.errors = std::move(errors);
-        WriteWageRows(rows, dataSet);
     }
+    if (rounding) ApplyNetPayRounding(rows, flags.klsz);
+    outcome.errors = std::move(errors);
+    WriteWageRows(std::move(rows), dataSet);
     outcome.applyError = ApplyWageChanges(dataSet, &db_);
     if (outcome.applyError.empty() && rounding) SetRounded("1");
     dataSet.EnableControls();

@@ -54,9 +54,14 @@ TWageRows ReadWageRows(data::TDataSet& dataSet) {
     return rows;
 }
 
-void WriteWageRows(const TWageRows& rows, data::TDataSet& dataSet) {
+void WriteWageRows(TWageRows&& rows, data::TDataSet& dataSet) {
     dataSet.First();
     for (std::size_t row = 0; row < rows.Count() && !dataSet.Eof(); ++row, dataSet.Next()) {
+        struct Written {
+            TWageRows& rows;
+            std::size_t row;
+            ~Written() { rows.Release(row); }
+        } written{rows, row};
         if (!rows.Changed(row)) continue;
         bool editing = false;
         for (int i = 0; i < dataSet.FieldCount(); ++i) {

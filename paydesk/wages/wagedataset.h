@@ -13,8 +13,9 @@ namespace paydesk::wages {
 TWageRows ReadWageRows(data::TDataSet& dataSet);
 
 // The values of the changed plain rows into the same records (the data set in the order it was
-// read); a record is edited and posted only when one of its values differs.
-void WriteWageRows(const TWageRows& rows, data::TDataSet& dataSet);
+// read); a record is edited and posted only when one of its values differs. Each plain row goes
+// once it is written, so that the rows and the change log they make are not held whole at once.
+void WriteWageRows(TWageRows&& rows, data::TDataSet& dataSet);
 
 // Sends the data set's pending changes to the server. Empty when everything was applied;
 // otherwise the server's messages, one line per refused row, and the refused rows stay pending.

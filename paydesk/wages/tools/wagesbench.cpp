@@ -3,8 +3,10 @@
 // client reaches it: the opening of the run in the editor's data set, and the calculation of
 // its 60 items (formulas, tax, second pass, rounding, every step applied), three rounds each,
 // and the formulas alone on plain rows. The sizes are the arguments (10,000 and 100,000
-// employees unless given; 1,000,000 is the large company's row), and --rounds=N sets the
-// rounds (one is enough for the million). Beside each median its floor:
+// employees unless given; 1,000,000 is the large company's row), --rounds=N sets the rounds
+// (one is enough for the million), and --packet-records=N opens the rows N at a time, every
+// packet fetched before the calculation, where the whole run in one answer is over the link's
+// message limit. Beside each median its floor:
 // the requests as the machine's own TLS ping-pong, the bytes of the statements and packets at
 // the machine's TLS stream rate, and the client's own time outside the requests. Prints the
 // peak memory of the client and of the server apart. A record, not a test.
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/types.h>
 
@@ -42,6 +45,7 @@ namespace {
 
 constexpr int AddedItems = 40;
 int Rounds = 3;
+int PacketRecords = -1;
 std::vector<int> Sizes = {10000, 100000};
 
 using Clock = std::chrono::steady_clock;
@@ -266,6 +270,8 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
         input.items = LoadWageItems(db, " ", "01");
         input.visibleItems = input.items;
         input.employees = LoadEmployeeRecords(db, " ", "01");
+        // What the bench's own engine freed after making the rows goes back to the system.
+        malloc_trim(0);
         ResetPeak();
         // The bench's own engine, which made the rows, and the items and employees read for
         // the formulas alone: held before the first opening, apart from the client's own peak.
@@ -288,7 +294,10 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
             rows.SetProviderName("DataSetProviderGZBJ");
             rows.SetCommandText("select * from GZ_GZ where gsdm = '' and lbdm = '01' and "
                                 "ffnd = '2001' and ffcs = 1 order by gsdm, bmdm, zydm, ffcs");
+            rows.SetPacketRecords(PacketRecords);
             rows.Open();
+            while (rows.GetNextPacket() > 0) {
+            }
             const double open = Seconds(start);
             whole = whole && rows.RecordCount() == employees;
             const multitier::TLinkFloor link = multitier::MeasureLinkFloor(serverTls, clientTls);
@@ -346,6 +355,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg.rfind("--rounds=", 0) == 0)
             paydesk::wages::Rounds = std::max(1, std::atoi(arg.c_str() + 9));
+        else if (arg.rfind("--packet-records=", 0) == 0)
+            paydesk::wages::PacketRecords = std::max(1, std::atoi(arg.c_str() + 17));
         else
             sizes.push_back(std::max(1, std::atoi(argv[i])));
     }
