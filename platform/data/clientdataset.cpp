@@ -401,10 +401,10 @@ int TClientDataSet::ApplyUpdates(int maxErrors, const TApplyParts& parts) {
             const std::size_t to = std::min(changes.size(), from + perRequest);
             delta.Rows.reserve(to - from);
             for (std::size_t i = from; i < to; ++i) delta.Rows.push_back(DeltaRow(changes[i]));
+            const int allowed = maxErrors < 0 ? -1 : maxErrors - errorCount;
             int partErrors = 0;
             std::vector<TUpdateError> refused =
-                Server().AS_ApplyUpdates(providerName_, delta, maxErrors < 0 ? -1 : maxErrors - errorCount,
-                                         partErrors, ownerData_);
+                Server().AS_ApplyUpdates(providerName_, delta, allowed, partErrors, ownerData_);
             errorCount += partErrors;
             for (TUpdateError& e : refused) {
                 if (e.RowIndex >= 0 && e.RowIndex < static_cast<int>(delta.Rows.size())) {

@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "paydesk/wages/wagedataset.h"
 #include "paydesk/wages/wagedatareader.h"
+#include "paydesk/wages/wagedataset.h"
 #include "platform/base/currency.h"
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
