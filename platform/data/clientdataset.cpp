@@ -74,6 +74,7 @@ void TClientDataSet::InternalOpen() {
 
 void TClientDataSet::InternalClose() {
     log_.clear();
+    LogChanged();
     moreRecords_ = false;
     creating_ = false;
 }
@@ -98,6 +99,7 @@ void TClientDataSet::LoadPacket(DataPacket& packet) {
     }
     tableName_ = packet.TableName;
     log_.clear();
+    LogChanged();
 }
 
 int TClientDataSet::FetchPacket(int options) {
@@ -139,6 +141,7 @@ void TClientDataSet::EmptyDataSet() {
     Cancel();
     Records().clear();
     log_.clear();
+    LogChanged();
     Resync();
 }
 
@@ -207,6 +210,7 @@ void TClientDataSet::RecordPosted(const DataRecord& record, const std::vector<Va
     LogEntry entry{record.Id, before ? Change::Modify : Change::Insert, {}, nullptr, 0};
     if (before) entry.Before = *before;
     log_.push_back(std::move(entry));
+    LogChanged();
 }
 
 void TClientDataSet::RecordDeleted(const DataRecord& record) {
@@ -220,12 +224,19 @@ void TClientDataSet::RecordDeleted(const DataRecord& record) {
                    std::make_unique<DataRecord>(record),
                    static_cast<std::size_t>(at - records.begin())};
     log_.push_back(std::move(entry));
+    LogChanged();
 }
 
 const std::vector<Variant>* TClientDataSet::OriginalValues(std::uint64_t id, bool& inserted) const {
     inserted = false;
-    for (const LogEntry& e : log_) {
-        if (e.Id != id) continue;
+    if (!firstEntriesValid_) {
+        firstEntries_ = {};
+        firstEntries_.reserve(log_.size());
+        for (std::size_t i = 0; i < log_.size(); ++i) firstEntries_.emplace(log_[i].Id, i);
+        firstEntriesValid_ = true;
+    }
+    if (auto at = firstEntries_.find(id); at != firstEntries_.end()) {
+        const LogEntry& e = log_[at->second];
         switch (e.Kind) {
             case Change::Insert:
                 inserted = true;
@@ -320,6 +331,7 @@ void TClientDataSet::UndoRecord(std::uint64_t id) {
 
 void TClientDataSet::ForgetRecord(std::uint64_t id) {
     std::erase_if(log_, [id](const LogEntry& e) { return e.Id == id; });
+    LogChanged();
 }
 
 bool TClientDataSet::UndoLastChange(bool followChange) {
@@ -329,6 +341,7 @@ bool TClientDataSet::UndoLastChange(bool followChange) {
     std::uint64_t id = log_.back().Id;
     UndoEntry(log_.back());
     log_.pop_back();
+    LogChanged();
     Resync();
     if (followChange && BookmarkValid(TBookmark{id})) GotoBookmark(TBookmark{id});
     return true;
@@ -342,6 +355,7 @@ void TClientDataSet::SetSavePoint(int savePoint) {
         UndoEntry(log_.back());
         log_.pop_back();
     }
+    LogChanged();
     Resync();
 }
 
@@ -352,6 +366,7 @@ void TClientDataSet::CancelUpdates() {
 
 void TClientDataSet::MergeChangeLog() {
     log_.clear();
+    LogChanged();
 }
 
 Variant TClientDataSet::OldFieldValue(const TField& field) const {
@@ -444,6 +459,7 @@ void TClientDataSet::Reconcile(const std::vector<std::uint64_t>& ids,
         for (std::size_t i = 0; i < ids.size(); ++i)
             if (!refused.count(static_cast<int>(i))) done.insert(ids[i]);
         std::erase_if(log_, [&](const LogEntry& e) { return done.count(e.Id) != 0; });
+        LogChanged();
     }
     for (const TUpdateError& e : errors) {
         auto sent = refusedRows.find(e.RowIndex);

@@ -195,6 +195,7 @@ private:
     // The row of the delta that sends a change.
     static PacketRow DeltaRow(const LoggedChange& change);
     const std::vector<Variant>* OriginalValues(std::uint64_t id, bool& inserted) const;
+    void LogChanged() { firstEntriesValid_ = false; }
     void UndoEntry(LogEntry& entry);
     void UndoRecord(std::uint64_t id);
     void ForgetRecord(std::uint64_t id);
@@ -210,6 +211,10 @@ private:
     bool creating_ = false;
     std::string tableName_;
     std::vector<LogEntry> log_;
+    // The place in the log of each record's first entry, built when asked after the log
+    // changed, so that reading the status of every record does not scan the log for each.
+    mutable std::unordered_map<std::uint64_t, std::size_t> firstEntries_;
+    mutable bool firstEntriesValid_ = false;
     bool logChanges_ = true;
 
     std::string indexFieldNames_;
