@@ -221,14 +221,19 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
                                               : std::vector<std::string>();
 
     // The changes go in all together or not at all; inside the client's own transaction a
-    // save point takes that place.
+    // save point takes that place where a limit of errors may take them back. Without a limit
+    // the client's transaction is the whole of it: a save point never rolled back to would
+    // stay open to its end and slow every later write of a client that applies in parts.
     const bool ownTransaction = !database_.InTransaction();
-    database_.Execute(ownTransaction ? "begin transaction" : "save transaction ApplyUpdates");
+    const bool limited = maxErrors >= 0;
+    if (ownTransaction)
+        database_.Execute("begin transaction");
+    else if (limited)
+        database_.Execute("save transaction ApplyUpdates");
 
     const DeltaColumns columns = ColumnsOf(delta, keys);
     std::vector<data::TUpdateError> errors;
     errorCount = 0;
-    const bool limited = maxErrors >= 0;
     for (std::size_t i = 0; i < delta.Rows.size(); ++i) {
         const data::PacketRow& row = delta.Rows[i];
         const std::string sql = updateObject_ ? UpdateObjectStatement(*updateObject_, delta, row)

@@ -391,7 +391,8 @@ void TFormGZBJ::EditingOff() {
 
 bool TFormGZBJ::Save() {
     EditingOff();
-    const std::string error = wages::ApplyWageChanges(ClientDataSetGZBJ);
+    wages::TProviderPayrollDatabase db(*Connection());
+    const std::string error = wages::ApplyWageChanges(ClientDataSetGZBJ, &db);
     if (!error.empty()) {
         // The rows the server refused stay pending: the edits are kept and not called saved.
         saved_ = false;

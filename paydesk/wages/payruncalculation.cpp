@@ -50,8 +50,8 @@ std::string TPayRunCalculation::UndoRounding(data::TClientDataSet& dataSet) {
     if (flags.klbz != "1") return {};
     TWageRows rows = ReadWageRows(dataSet);
     UndoNetPayRounding(rows);
-    WriteWageRows(rows, dataSet);
-    std::string error = ApplyWageChanges(dataSet);
+    WriteWageRows(std::move(rows), dataSet);
+    std::string error = ApplyWageChanges(dataSet, &db_);
     if (error.empty()) SetRounded("0");
     return error;
 }
@@ -99,8 +99,8 @@ TPayRunOutcome TPayRunCalculation::Calculate(data::TClientDataSet& dataSet) {
     }
     if (rounding) ApplyNetPayRounding(rows, flags.klsz);
     outcome.errors = std::move(errors);
-    WriteWageRows(rows, dataSet);
-    outcome.applyError = ApplyWageChanges(dataSet);
+    WriteWageRows(std::move(rows), dataSet);
+    outcome.applyError = ApplyWageChanges(dataSet, &db_);
     if (outcome.applyError.empty() && rounding) SetRounded("1");
     dataSet.EnableControls();
     return outcome;

@@ -54,9 +54,14 @@ TWageRows ReadWageRows(data::TDataSet& dataSet) {
     return rows;
 }
 
-void WriteWageRows(const TWageRows& rows, data::TDataSet& dataSet) {
+void WriteWageRows(TWageRows&& rows, data::TDataSet& dataSet) {
     dataSet.First();
     for (std::size_t row = 0; row < rows.Count() && !dataSet.Eof(); ++row, dataSet.Next()) {
+        struct Written {
+            TWageRows& rows;
+            std::size_t row;
+            ~Written() { rows.Release(row); }
+        } written{rows, row};
         if (!rows.Changed(row)) continue;
         bool editing = false;
         for (int i = 0; i < dataSet.FieldCount(); ++i) {
@@ -73,7 +78,8 @@ void WriteWageRows(const TWageRows& rows, data::TDataSet& dataSet) {
     }
 }
 
-std::string ApplyWageChanges(data::TClientDataSet& dataSet) {
+std::string ApplyWageChanges(data::TClientDataSet& dataSet, IPayrollDatabase* db,
+                             int rowsPerRequest) {
     std::string messages;
     data::TReconcileErrorEvent previous = dataSet.OnReconcileError;
     dataSet.OnReconcileError = [&](data::TClientDataSet*, data::EReconcileError& error,
@@ -82,8 +88,16 @@ std::string ApplyWageChanges(data::TClientDataSet& dataSet) {
         messages += error.Message();
         action = data::raSkip;
     };
+    data::TApplyParts parts;
+    if (db) {
+        parts.RowsPerRequest = rowsPerRequest;
+        parts.Begin = [db] { db->Execute("begin transaction"); };
+        parts.End = [db](bool commit) {
+            db->Execute(commit ? "commit transaction" : "if @@TRANCOUNT > 0 rollback transaction");
+        };
+    }
     try {
-        dataSet.ApplyUpdates(-1);
+        dataSet.ApplyUpdates(-1, parts);
     } catch (const base::Exception& e) {
         if (!messages.empty()) messages += "\r\n";
         messages += e.Message();

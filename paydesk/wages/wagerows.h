@@ -65,6 +65,9 @@ public:
     void SetValue(std::size_t row, int column, data::Variant value);
     void SetValue(std::size_t row, const std::string& column, data::Variant value);
 
+    // Lets the values of a row go once they are no longer needed; the row has none after.
+    void Release(std::size_t row) { std::vector<data::Variant>().swap(rows_.at(row)); }
+
     bool Changed(std::size_t row) const { return changed_.at(row); }
     void MarkChanged(std::size_t row) { changed_.at(row) = true; }
     void ClearChanged();

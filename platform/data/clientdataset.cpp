@@ -74,6 +74,7 @@ void TClientDataSet::InternalOpen() {
 
 void TClientDataSet::InternalClose() {
     log_.clear();
+    LogChanged();
     moreRecords_ = false;
     creating_ = false;
 }
@@ -98,6 +99,7 @@ void TClientDataSet::LoadPacket(DataPacket& packet) {
     }
     tableName_ = packet.TableName;
     log_.clear();
+    LogChanged();
 }
 
 int TClientDataSet::FetchPacket(int options) {
@@ -109,7 +111,8 @@ int TClientDataSet::FetchPacket(int options) {
     for (PacketRow& row : packet.Rows) {
         if (static_cast<int>(row.Values.size()) != FieldDefs().Count())
             throw EDataPacketError("A row of the data packet does not match its fields");
-        PrepareLoadedRecord(AddLoadedRecord(std::move(row.Values)));
+        const DataRecord* previous = Records().empty() ? nullptr : Records().back().get();
+        PrepareLoadedRecord(AddLoadedRecord(std::move(row.Values)), previous);
     }
     moreRecords_ = packetRecords_ > 0 && recordsOut >= packetRecords_;
     return static_cast<int>(packet.Rows.size());
@@ -138,6 +141,7 @@ void TClientDataSet::EmptyDataSet() {
     Cancel();
     Records().clear();
     log_.clear();
+    LogChanged();
     Resync();
 }
 
@@ -206,6 +210,7 @@ void TClientDataSet::RecordPosted(const DataRecord& record, const std::vector<Va
     LogEntry entry{record.Id, before ? Change::Modify : Change::Insert, {}, nullptr, 0};
     if (before) entry.Before = *before;
     log_.push_back(std::move(entry));
+    LogChanged();
 }
 
 void TClientDataSet::RecordDeleted(const DataRecord& record) {
@@ -219,12 +224,19 @@ void TClientDataSet::RecordDeleted(const DataRecord& record) {
                    std::make_unique<DataRecord>(record),
                    static_cast<std::size_t>(at - records.begin())};
     log_.push_back(std::move(entry));
+    LogChanged();
 }
 
 const std::vector<Variant>* TClientDataSet::OriginalValues(std::uint64_t id, bool& inserted) const {
     inserted = false;
-    for (const LogEntry& e : log_) {
-        if (e.Id != id) continue;
+    if (!firstEntriesValid_) {
+        firstEntries_ = {};
+        firstEntries_.reserve(log_.size());
+        for (std::size_t i = 0; i < log_.size(); ++i) firstEntries_.emplace(log_[i].Id, i);
+        firstEntriesValid_ = true;
+    }
+    if (auto at = firstEntries_.find(id); at != firstEntries_.end()) {
+        const LogEntry& e = log_[at->second];
         switch (e.Kind) {
             case Change::Insert:
                 inserted = true;
@@ -238,47 +250,45 @@ const std::vector<Variant>* TClientDataSet::OriginalValues(std::uint64_t id, boo
     return nullptr;
 }
 
-DataPacket TClientDataSet::BuildDelta(std::vector<std::uint64_t>* ids) const {
+std::vector<TClientDataSet::LoggedChange> TClientDataSet::LoggedChanges() const {
     // The first entry of each record in the log holds what the record was before any change;
-    // the records are looked up once through a table from id to record, so that building the
-    // delta grows with the number of changes, not with their square.
+    // the records are looked up once through a table from id to record, so that this grows
+    // with the number of changes, not with their square.
     std::unordered_map<std::uint64_t, const DataRecord*> current;
     std::vector<const LogEntry*> firsts;
     for (const LogEntry& e : log_)
         if (current.emplace(e.Id, nullptr).second) firsts.push_back(&e);
     for (const auto& r : Records())
         if (auto at = current.find(r->Id); at != current.end()) at->second = r.get();
-    DataPacket delta = EmptyPacket();
-    delta.Rows.reserve(firsts.size());
+    std::vector<LoggedChange> changes;
+    changes.reserve(firsts.size());
     for (const LogEntry* e : firsts) {
         const DataRecord* record = current[e->Id];
-        switch (e->Kind) {
-            case Change::Insert:
-                if (!record) continue;  // inserted and deleted again: nothing to send
-                delta.Rows.push_back(PacketRow{usInserted, record->Values, {}});
-                break;
-            case Change::Modify:
-            case Change::Delete: {
-                const std::vector<Variant>& original =
-                    e->Kind == Change::Modify ? e->Before : e->Removed->Values;
-                if (record)
-                    delta.Rows.push_back(PacketRow{usModified, record->Values, original});
-                else
-                    delta.Rows.push_back(PacketRow{usDeleted, original, {}});
-                break;
-            }
-        }
-        if (ids) ids->push_back(e->Id);
+        // Inserted and deleted again: nothing to send.
+        if (e->Kind == Change::Insert && !record) continue;
+        changes.push_back({e, record});
     }
-    return delta;
+    return changes;
+}
+
+PacketRow TClientDataSet::DeltaRow(const LoggedChange& change) {
+    const LogEntry& e = *change.First;
+    if (e.Kind == Change::Insert) return PacketRow{usInserted, change.Record->Values, {}};
+    const std::vector<Variant>& original = e.Kind == Change::Modify ? e.Before : e.Removed->Values;
+    if (change.Record) return PacketRow{usModified, change.Record->Values, original};
+    return PacketRow{usDeleted, original, {}};
 }
 
 DataPacket TClientDataSet::Delta() const {
-    return BuildDelta(nullptr);
+    DataPacket delta = EmptyPacket();
+    std::vector<LoggedChange> changes = LoggedChanges();
+    delta.Rows.reserve(changes.size());
+    for (const LoggedChange& change : changes) delta.Rows.push_back(DeltaRow(change));
+    return delta;
 }
 
 int TClientDataSet::ChangeCount() const {
-    return static_cast<int>(BuildDelta(nullptr).Rows.size());
+    return static_cast<int>(LoggedChanges().size());
 }
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
@@ -321,6 +331,7 @@ void TClientDataSet::UndoRecord(std::uint64_t id) {
 
 void TClientDataSet::ForgetRecord(std::uint64_t id) {
     std::erase_if(log_, [id](const LogEntry& e) { return e.Id == id; });
+    LogChanged();
 }
 
 bool TClientDataSet::UndoLastChange(bool followChange) {
@@ -330,6 +341,7 @@ bool TClientDataSet::UndoLastChange(bool followChange) {
     std::uint64_t id = log_.back().Id;
     UndoEntry(log_.back());
     log_.pop_back();
+    LogChanged();
     Resync();
     if (followChange && BookmarkValid(TBookmark{id})) GotoBookmark(TBookmark{id});
     return true;
@@ -343,6 +355,7 @@ void TClientDataSet::SetSavePoint(int savePoint) {
         UndoEntry(log_.back());
         log_.pop_back();
     }
+    LogChanged();
     Resync();
 }
 
@@ -353,6 +366,7 @@ void TClientDataSet::CancelUpdates() {
 
 void TClientDataSet::MergeChangeLog() {
     log_.clear();
+    LogChanged();
 }
 
 Variant TClientDataSet::OldFieldValue(const TField& field) const {
@@ -376,37 +390,82 @@ Variant TClientDataSet::CurFieldValue(const TField& field) const {
 
 // ---- applying updates ----
 
-int TClientDataSet::ApplyUpdates(int maxErrors) {
+int TClientDataSet::ApplyUpdates(int maxErrors) { return ApplyUpdates(maxErrors, {}); }
+
+int TClientDataSet::ApplyUpdates(int maxErrors, const TApplyParts& parts) {
     CheckActive();
     CheckBrowseMode();
+    const std::vector<LoggedChange> changes = LoggedChanges();
+    if (changes.empty()) return 0;
+    const std::size_t perRequest =
+        parts.RowsPerRequest > 0 ? static_cast<std::size_t>(parts.RowsPerRequest) : changes.size();
+    const bool inParts = perRequest < changes.size();
     std::vector<std::uint64_t> ids;
-    DataPacket delta = BuildDelta(&ids);
-    if (delta.Rows.empty()) return 0;
+    ids.reserve(changes.size());
+    for (const LoggedChange& change : changes) ids.push_back(change.First->Id);
+
+    // Only one part's rows are held at a time; the rows refused are kept for the reconciling.
+    std::vector<TUpdateError> errors;
+    std::unordered_map<int, PacketRow> refusedRows;
     int errorCount = 0;
-    std::vector<TUpdateError> errors =
-        Server().AS_ApplyUpdates(providerName_, delta, maxErrors, errorCount, ownerData_);
-    // A provider that met more errors than allowed applied nothing.
-    bool applied = maxErrors < 0 || errorCount <= maxErrors;
-    Reconcile(delta, ids, errors, applied);
+    bool stopped = false;
+    if (inParts && parts.Begin) parts.Begin();
+    try {
+        for (std::size_t from = 0; from < changes.size() && !stopped; from += perRequest) {
+            DataPacket delta = EmptyPacket();
+            const std::size_t to = std::min(changes.size(), from + perRequest);
+            delta.Rows.reserve(to - from);
+            for (std::size_t i = from; i < to; ++i) delta.Rows.push_back(DeltaRow(changes[i]));
+            const int allowed = maxErrors < 0 ? -1 : maxErrors - errorCount;
+            int partErrors = 0;
+            std::vector<TUpdateError> refused =
+                Server().AS_ApplyUpdates(providerName_, delta, allowed, partErrors, ownerData_);
+            errorCount += partErrors;
+            for (TUpdateError& e : refused) {
+                if (e.RowIndex >= 0 && e.RowIndex < static_cast<int>(delta.Rows.size())) {
+                    refusedRows.emplace(static_cast<int>(from) + e.RowIndex,
+                                        delta.Rows[static_cast<std::size_t>(e.RowIndex)]);
+                    e.RowIndex += static_cast<int>(from);
+                } else {
+                    e.RowIndex = -1;
+                }
+                errors.push_back(std::move(e));
+            }
+            // A provider that met more errors than allowed applied nothing of its part.
+            stopped = maxErrors >= 0 && errorCount > maxErrors;
+        }
+        if (inParts && parts.End) parts.End(!stopped);
+    } catch (...) {
+        if (inParts && parts.End) {
+            try {
+                parts.End(false);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    Reconcile(ids, refusedRows, errors, !stopped);
     return errorCount;
 }
 
-void TClientDataSet::Reconcile(const DataPacket& delta, const std::vector<std::uint64_t>& ids,
+void TClientDataSet::Reconcile(const std::vector<std::uint64_t>& ids,
+                               const std::unordered_map<int, PacketRow>& refusedRows,
                                const std::vector<TUpdateError>& errors, bool applied) {
     std::set<int> refused;
     for (const TUpdateError& e : errors)
-        if (e.RowIndex >= 0 && e.RowIndex < static_cast<int>(delta.Rows.size()))
-            refused.insert(e.RowIndex);
+        if (refusedRows.count(e.RowIndex)) refused.insert(e.RowIndex);
     if (applied) {
         std::unordered_set<std::uint64_t> done;
         for (std::size_t i = 0; i < ids.size(); ++i)
             if (!refused.count(static_cast<int>(i))) done.insert(ids[i]);
         std::erase_if(log_, [&](const LogEntry& e) { return done.count(e.Id) != 0; });
+        LogChanged();
     }
     for (const TUpdateError& e : errors) {
-        if (e.RowIndex < 0 || e.RowIndex >= static_cast<int>(delta.Rows.size())) continue;
-        const PacketRow& row = delta.Rows[e.RowIndex];
-        std::uint64_t id = ids[e.RowIndex];
+        auto sent = refusedRows.find(e.RowIndex);
+        if (sent == refusedRows.end()) continue;
+        const PacketRow& row = sent->second;
+        std::uint64_t id = ids[static_cast<std::size_t>(e.RowIndex)];
         TUpdateKind kind = row.Status == usInserted  ? ukInsert
                            : row.Status == usDeleted ? ukDelete
                                                      : ukModify;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/appserver.h"
@@ -58,6 +59,16 @@ public:
 
 private:
     int errorCode_;
+};
+
+// How ApplyUpdates sends a change log larger than one request should carry: in requests of at
+// most RowsPerRequest rows, Begin called before the first and End after the last, which
+// together hold the requests in one transaction of the provider's session: End(true) commits,
+// End(false) rolls back. A log that fits in one request goes as one, without either.
+struct TApplyParts {
+    int RowsPerRequest = 0;  // 0: the whole log in one request
+    std::function<void()> Begin;
+    std::function<void(bool commit)> End;
 };
 
 class TClientDataSet;
@@ -132,8 +143,11 @@ public:
     // Runs the provider's command with CommandText and Params.
     void Execute();
     // Sends the change log to the provider; the number of rows it refused. The rows it applied
-    // leave the log; each refused row goes to OnReconcileError.
+    // leave the log; each refused row goes to OnReconcileError. Sent in parts, the log changes
+    // only after End(true) returned: when a request or End(true) raises, End(false) follows
+    // and the log stays whole; maxErrors counts the refusals of all the parts.
     int ApplyUpdates(int maxErrors);
+    int ApplyUpdates(int maxErrors, const TApplyParts& parts);
     Variant DataRequest(const Variant& data);
     void FetchParams();
 
@@ -159,6 +173,12 @@ private:
         std::unique_ptr<DataRecord> Removed;  // Delete: the record, to put back
         std::size_t Position = 0;             // Delete: its place in the natural order
     };
+    // A record of the change log as it goes into a delta: the first entry of its changes, and
+    // the record as it is now (null when deleted).
+    struct LoggedChange {
+        const LogEntry* First;
+        const DataRecord* Record;
+    };
     struct SortKey {
         TField* Field;
         bool Descending;
@@ -170,22 +190,31 @@ private:
     void LoadPacket(DataPacket& packet);
     int FetchPacket(int options);
     DataPacket EmptyPacket() const;
-    // The rows of the delta in the order their records were first changed; ids, when given,
-    // receives the record of each row.
-    DataPacket BuildDelta(std::vector<std::uint64_t>* ids) const;
+    // The changed records in the order they were first changed.
+    std::vector<LoggedChange> LoggedChanges() const;
+    // The row of the delta that sends a change.
+    static PacketRow DeltaRow(const LoggedChange& change);
     const std::vector<Variant>* OriginalValues(std::uint64_t id, bool& inserted) const;
+    void LogChanged() { firstEntriesValid_ = false; }
     void UndoEntry(LogEntry& entry);
     void UndoRecord(std::uint64_t id);
     void ForgetRecord(std::uint64_t id);
     std::vector<SortKey> SortKeys() const;
     void Reorder();
-    void Reconcile(const DataPacket& delta, const std::vector<std::uint64_t>& ids,
+    // After an apply: ids are the records of the rows sent, refusedRows the rows the errors
+    // name (by their place among all the rows sent).
+    void Reconcile(const std::vector<std::uint64_t>& ids,
+                   const std::unordered_map<int, PacketRow>& refusedRows,
                    const std::vector<TUpdateError>& errors, bool applied);
 
     std::optional<DataPacket> pending_;
     bool creating_ = false;
     std::string tableName_;
     std::vector<LogEntry> log_;
+    // The place in the log of each record's first entry, built when asked after the log
+    // changed, so that reading the status of every record does not scan the log for each.
+    mutable std::unordered_map<std::uint64_t, std::size_t> firstEntries_;
+    mutable bool firstEntriesValid_ = false;
     bool logChanges_ = true;
 
     std::string indexFieldNames_;

@@ -213,9 +213,14 @@ void TDataSet::CalculateFields(DataRecord& record) {
 
 // ---- records and view ----
 
-void TDataSet::PrepareLoadedRecord(DataRecord& record) {
+void TDataSet::PrepareLoadedRecord(DataRecord& record, const DataRecord* previous) {
     for (TField* f : fields_)
         if (f->FieldKind() == fkData) f->CoerceInPlace(record.Values[f->slot_]);
+    if (previous && previous->Values.size() == record.Values.size())
+        for (std::size_t i = 0; i < record.Values.size(); ++i)
+            if (Variant& value = record.Values[i];
+                value.Type() == VarType::String && value == previous->Values[i])
+                value = previous->Values[i];
     CalculateFields(record);
 }
 
@@ -363,7 +368,11 @@ void TDataSet::Open() {
         BindFields();
         // Calculated fields and the filter read through the fields, which need a state.
         state_ = dsBrowse;
-        for (auto& r : records_) PrepareLoadedRecord(*r);
+        const DataRecord* previous = nullptr;
+        for (auto& r : records_) {
+            PrepareLoadedRecord(*r, previous);
+            previous = r.get();
+        }
         if (filtered_ && filterExpr_) filterExpr_->Bind(*this);
         RebuildView(0);
     } catch (...) {

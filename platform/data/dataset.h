@@ -226,8 +226,10 @@ protected:
     // Computes calculated and lookup fields of a record.
     void CalculateFields(DataRecord& record);
     // Converts the values of a record added while open to the fields' types and computes its
-    // calculated fields.
-    void PrepareLoadedRecord(DataRecord& record);
+    // calculated fields. A text equal to the one the previous record read holds in the same
+    // field shares its bytes, so that the codes and names that repeat from row to row are
+    // held once.
+    void PrepareLoadedRecord(DataRecord& record, const DataRecord* previous = nullptr);
     // The values of the record being edited as they were before Edit; null unless in dsEdit.
     const std::vector<Variant>* ValuesBeforeEdit() const {
         return state_ == dsEdit ? &editBefore_ : nullptr;

@@ -21,8 +21,24 @@ Variant Variant::FromDateTime(base::TDateTime value) {
 Variant Variant::FromBlob(std::string bytes) {
     Variant v;
     v.type_ = VarType::Blob;
-    v.text_ = std::move(bytes);
+    v.text_ = Share(std::move(bytes));
     return v;
+}
+
+Variant::SharedText* Variant::Share(std::string bytes) {
+    if (bytes.empty()) return nullptr;
+    return new SharedText{{1}, std::move(bytes)};
+}
+
+void Variant::Release() noexcept {
+    if (!HoldsText() || !text_) return;
+    if (text_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text_;
+    text_ = nullptr;
+}
+
+const std::string& Variant::Text() const {
+    static const std::string empty;
+    return HoldsText() && text_ ? text_->bytes : empty;
 }
 
 const char* Variant::TypeName(VarType type) {
@@ -78,7 +94,7 @@ std::string Variant::AsString() const {
             return base::CurrToStr(base::Currency::FromRaw(int_));
         case VarType::String:
         case VarType::Blob:
-            return text_;
+            return Text();
         case VarType::Boolean:
             return int_ ? "True" : "False";
         case VarType::DateTime:
@@ -102,9 +118,9 @@ std::int64_t Variant::AsInt64() const {
             if (RoundToInt64(double_, result)) return result;
             break;
         case VarType::String: {
-            if (base::TryStrToInt64(text_, result)) return result;
+            if (base::TryStrToInt64(Text(), result)) return result;
             double d = 0;
-            if (base::TryStrToFloat(text_, d) && RoundToInt64(d, result)) return result;
+            if (base::TryStrToFloat(Text(), d) && RoundToInt64(d, result)) return result;
             break;
         }
         default:
@@ -133,7 +149,7 @@ double Variant::AsFloat() const {
             return double_;
         case VarType::String: {
             double d = 0;
-            if (base::TryStrToFloat(text_, d)) return d;
+            if (base::TryStrToFloat(Text(), d)) return d;
             break;
         }
         default:
@@ -155,7 +171,7 @@ base::Currency Variant::AsCurrency() const {
         case VarType::Boolean:
             return base::Currency(int_ ? -1 : 0);
         case VarType::String:
-            if (base::TryStrToCurr(text_, value)) return value;
+            if (base::TryStrToCurr(Text(), value)) return value;
             break;
         case VarType::Double:
         case VarType::DateTime:
@@ -177,10 +193,10 @@ bool Variant::AsBoolean() const {
         case VarType::DateTime:
             return double_ != 0;
         case VarType::String: {
-            if (base::SameText(text_, "True")) return true;
-            if (base::SameText(text_, "False")) return false;
+            if (base::SameText(Text(), "True")) return true;
+            if (base::SameText(Text(), "False")) return false;
             double d = 0;
-            if (base::TryStrToFloat(text_, d)) return d != 0;
+            if (base::TryStrToFloat(Text(), d)) return d != 0;
             break;
         }
         default:
@@ -200,7 +216,7 @@ base::TDateTime Variant::AsDateTime() const {
             return static_cast<double>(int_) / 10000.0;
         case VarType::String: {
             base::TDateTime d = 0;
-            if (base::TryStrToDateTime(text_, d)) return d;
+            if (base::TryStrToDateTime(Text(), d)) return d;
             break;
         }
         default:
@@ -210,14 +226,14 @@ base::TDateTime Variant::AsDateTime() const {
 }
 
 void Variant::Wipe() {
-    base::WipeText(text_);
+    // Bytes another copy still holds stay as that copy has them.
+    if (HoldsText() && text_ && text_->holders.load(std::memory_order_acquire) == 1)
+        base::WipeText(text_->bytes);
     *this = Variant();
 }
 
 const std::string& Variant::AsBytes() const {
-    static const std::string empty;
-    if (type_ == VarType::String || type_ == VarType::Blob) return text_;
-    if (type_ == VarType::Null) return empty;
+    if (HoldsText() || type_ == VarType::Null) return Text();
     CannotConvert(VarType::Blob);
 }
 
@@ -235,7 +251,7 @@ bool operator==(const Variant& a, const Variant& b) {
             return a.double_ == b.double_;
         case VarType::String:
         case VarType::Blob:
-            return a.text_ == b.text_;
+            return a.text_ == b.text_ || a.Text() == b.Text();
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,11 @@ enum class VarType : std::uint8_t {
 // Conversions follow the class library: Null reads as "" but as no number, date or Boolean;
 // True is -1 as a number; a double becomes an integer by rounding half to even; texts are read
 // with the suite's locale-independent number and date formats.
+//
+// A value takes 16 bytes: its type and a number, or the place of a text's bytes, which the
+// copies of a value share (rows copied for a change log or a calculation hold their texts once).
+// Nothing changes shared bytes where they stand: Wipe zeroes them only when no other copy
+// holds them.
 class Variant {
 public:
     Variant() = default;  // Null
@@ -37,8 +43,32 @@ public:
     Variant(double value) : type_(VarType::Double), double_(value) {}
     Variant(bool value) : type_(VarType::Boolean), int_(value ? 1 : 0) {}
     Variant(base::Currency value) : type_(VarType::Currency), int_(value.Raw()) {}
-    Variant(std::string value) : type_(VarType::String), text_(std::move(value)) {}
-    Variant(const char* value) : type_(VarType::String), text_(value) {}
+    Variant(std::string value) : type_(VarType::String), text_(Share(std::move(value))) {}
+    Variant(const char* value) : Variant(std::string(value)) {}
+
+    Variant(const Variant& other) : type_(other.type_), int_(other.int_) { Hold(); }
+    Variant(Variant&& other) noexcept : type_(other.type_), int_(other.int_) {
+        if (other.HoldsText()) other.text_ = nullptr;
+    }
+    Variant& operator=(const Variant& other) {
+        if (this != &other) {
+            other.Hold();
+            Release();
+            type_ = other.type_;
+            int_ = other.int_;
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept {
+        if (this != &other) {
+            Release();
+            type_ = other.type_;
+            int_ = other.int_;
+            if (other.HoldsText()) other.text_ = nullptr;
+        }
+        return *this;
+    }
+    ~Variant() { Release(); }
 
     static Variant Null() { return Variant(); }
     static Variant FromDateTime(base::TDateTime value);
@@ -66,12 +96,30 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
+    // A text's or blob's bytes and the number of values that hold them.
+    struct SharedText {
+        std::atomic<std::uint32_t> holders;
+        std::string bytes;
+    };
+
     [[noreturn]] void CannotConvert(VarType to) const;
+    bool HoldsText() const { return type_ == VarType::String || type_ == VarType::Blob; }
+    // The bytes of a text taken over; none for an empty text.
+    static SharedText* Share(std::string bytes);
+    void Hold() const {
+        if (HoldsText() && text_) text_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept;
+    const std::string& Text() const;
 
     VarType type_ = VarType::Null;
-    std::int64_t int_ = 0;  // Integer, Boolean, Currency units
-    double double_ = 0;     // Double, DateTime
-    std::string text_;      // String, Blob
+    union {
+        std::int64_t int_ = 0;  // Integer, Boolean, Currency units
+        double double_;         // Double, DateTime
+        SharedText* text_;      // String, Blob; null for no bytes
+    };
 };
+
+static_assert(sizeof(Variant) == 16, "a value is its type and eight bytes");
 
 }  // namespace data

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "paydesk/wages/wagedatareader.h"
+#include "paydesk/wages/wagedataset.h"
 #include "platform/base/currency.h"
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
@@ -342,6 +343,47 @@ TEST_F(PayRunTest, ItemsHiddenFromTheOperatorStillGetTheSecondPass) {
         for (const char* column : {"grsds", "kkhj", "sfhj", "bykl"})
             EXPECT_NEAR(PacketValue(stored, r, column).AsFloat(), x.numbers[column], 1e-6)
                 << employees_[r].zydm << " " << column;
+    }
+}
+
+// The account set's channel whose commit the server never gets: it answers with a failure.
+class TRefusedCommit : public IPayrollDatabase {
+public:
+    explicit TRefusedCommit(IPayrollDatabase& db) : db_(db) {}
+    data::DataPacket Select(const std::string& sql) override { return db_.Select(sql); }
+    void Execute(const std::string& sql) override {
+        if (sql == "commit transaction") throw base::EDatabaseError("连接中断");
+        db_.Execute(sql);
+    }
+
+private:
+    IPayrollDatabase& db_;
+};
+
+// Every row of a run changed and sent in parts: all of them stored in one transaction, or,
+// when it does not commit, none of them, and the rows still pending.
+TEST_F(PayRunTest, ARunSentInPartsIsStoredWholeOrNotAtAll) {
+    for (const bool commits : {true, false}) {
+        auto rows = OpenRun("01", 2);
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            rows->Edit();
+            data::TField& bonus = rows->FieldByName("jj");
+            bonus.SetAsFloat(bonus.AsFloat() + 1);
+            rows->Post();
+        }
+        TRefusedCommit refused(*db_);
+        const std::string error = ApplyWageChanges(
+            *rows, commits ? static_cast<IPayrollDatabase*>(db_.get()) : &refused, 40);
+        EXPECT_EQ(error, commits ? "" : "连接中断");
+        EXPECT_EQ(rows->ChangeCount(), commits ? 0 : 150);
+        EXPECT_EQ(PacketText(db_->Select("select @@TRANCOUNT n"), 0, "n"), "0");
+        // Raised once, stored once: the bonuses of run 2 are their first values plus one.
+        double stored = 0, first = 0;
+        for (std::size_t i = 0; i < 150; ++i) first += employees_[i].jj;
+        data::DataPacket sums = db_->Select(
+            "select sum(jj) s from GZ_GZ where lbdm = '01' and ffnd = '2001' and ffcs = 2");
+        stored = PacketValue(sums, 0, "s").AsFloat();
+        EXPECT_NEAR(stored, first + 150, 1e-6) << commits;
     }
 }
 

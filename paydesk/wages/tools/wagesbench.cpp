@@ -3,7 +3,10 @@
 // client reaches it: the opening of the run in the editor's data set, and the calculation of
 // its 60 items (formulas, tax, second pass, rounding, every step applied), three rounds each,
 // and the formulas alone on plain rows. The sizes are the arguments (10,000 and 100,000
-// employees unless given; 1,000,000 is the large company's row). Beside each median its floor:
+// employees unless given; 1,000,000 is the large company's row), --rounds=N sets the rounds
+// (one is enough for the million), and --packet-records=N opens the rows N at a time, every
+// packet fetched before the calculation, where the whole run in one answer is over the link's
+// message limit. Beside each median its floor:
 // the requests as the machine's own TLS ping-pong, the bytes of the statements and packets at
 // the machine's TLS stream rate, and the client's own time outside the requests. Prints the
 // peak memory of the client and of the server apart. A record, not a test.
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/types.h>
 
@@ -40,7 +44,8 @@ namespace paydesk::wages {
 namespace {
 
 constexpr int AddedItems = 40;
-constexpr int Rounds = 3;
+int Rounds = 3;
+int PacketRecords = -1;
 std::vector<int> Sizes = {10000, 100000};
 
 using Clock = std::chrono::steady_clock;
@@ -139,6 +144,14 @@ private:
 
 // The most memory the process has held from here on: the peak is set back to what it holds.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// What the process holds now (VmRSS), in MB.
+double HeldMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
 
 class WagesBench : public testing::WageSetTest {
 protected:
@@ -257,7 +270,12 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
         input.items = LoadWageItems(db, " ", "01");
         input.visibleItems = input.items;
         input.employees = LoadEmployeeRecords(db, " ", "01");
+        // What the bench's own engine freed after making the rows goes back to the system.
+        malloc_trim(0);
         ResetPeak();
+        // The bench's own engine, which made the rows, and the items and employees read for
+        // the formulas alone: held before the first opening, apart from the client's own peak.
+        const double held = HeldMegabytes();
 
         std::vector<double> opens, openFloors, runs, runFloors;
         long requests = 0;
@@ -276,7 +294,10 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
             rows.SetProviderName("DataSetProviderGZBJ");
             rows.SetCommandText("select * from GZ_GZ where gsdm = '' and lbdm = '01' and "
                                 "ffnd = '2001' and ffcs = 1 order by gsdm, bmdm, zydm, ffcs");
+            rows.SetPacketRecords(PacketRecords);
             rows.Open();
+            while (rows.GetNextPacket() > 0) {
+            }
             const double open = Seconds(start);
             whole = whole && rows.RecordCount() == employees;
             const multitier::TLinkFloor link = multitier::MeasureLinkFloor(serverTls, clientTls);
@@ -312,8 +333,10 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
                     requests, bytes / 1e6);
         std::printf("  the formulas alone, one pass: %.2f s; %zu error lines%s%s\n", formulas,
                     errors, applyError.empty() ? "" : ", apply error ", applyError.c_str());
-        std::printf("peak memory: the client %.0f MB, the server %.0f MB\n",
-                    multitier::PeakMegabytes(), PeakOf(server->Pid()));
+        const double peak = multitier::PeakMegabytes();
+        std::printf("peak memory: the client %.0f MB (%.0f MB above the %.0f MB the bench held "
+                    "before the first opening), the server %.0f MB\n",
+                    peak, peak - held, held, PeakOf(server->Pid()));
         std::fflush(stdout);
         EXPECT_TRUE(whole) << "the run did not open whole";
         EXPECT_TRUE(applyError.empty()) << applyError;
@@ -327,7 +350,16 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) paydesk::wages::Sizes.clear();
-    for (int i = 1; i < argc; ++i) paydesk::wages::Sizes.push_back(std::max(1, std::atoi(argv[i])));
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--rounds=", 0) == 0)
+            paydesk::wages::Rounds = std::max(1, std::atoi(arg.c_str() + 9));
+        else if (arg.rfind("--packet-records=", 0) == 0)
+            paydesk::wages::PacketRecords = std::max(1, std::atoi(arg.c_str() + 17));
+        else
+            sizes.push_back(std::max(1, std::atoi(argv[i])));
+    }
+    if (!sizes.empty()) paydesk::wages::Sizes = sizes;
     return RUN_ALL_TESTS();
 }

@@ -231,6 +231,7 @@ public:
                                               int maxErrors, int& errorCount, Variant&) override {
         CheckProvider(provider);
         deltas.push_back(delta);
+        if (deltas.size() == failingApply) throw base::Exception("The link was lost");
         std::vector<TUpdateError> errors;
         DataPacket after = rows_;
         for (std::size_t i = 0; i < delta.Rows.size(); ++i) {
@@ -311,6 +312,16 @@ public:
             out->Value = Variant(static_cast<int>(rows_.Rows.size()));
     }
 
+    // A transaction over the requests that follow: rolled back, the rows are as they were.
+    void Begin() {
+        transaction.push_back("begin");
+        saved_ = rows_;
+    }
+    void End(bool commit) {
+        transaction.push_back(commit ? "commit" : "rollback");
+        if (commit && failCommit) throw base::EDatabaseError("The commit failed");
+        if (!commit) rows_ = saved_;
+    }
     // Another user changes a row on the server.
     void Change(const char* code, int field, Variant value) {
         Find(rows_, Variant(code))->Values[field] = std::move(value);
@@ -320,6 +331,9 @@ public:
     std::vector<DataPacket> deltas;
     std::vector<std::string> requests;
     std::vector<std::string> executed;
+    std::vector<std::string> transaction;
+    std::size_t failingApply = 0;  // the apply request (from 1) that raises; 0 for none
+    bool failCommit = false;
 
 private:
     void CheckProvider(const std::string& name) {
@@ -331,6 +345,7 @@ private:
     }
 
     DataPacket rows_;
+    DataPacket saved_;
     std::size_t next_ = 0;
 };
 
@@ -606,6 +621,78 @@ TEST_F(ProviderTest, AnInsertOfAnExistingKeyIsRefused) {
     EXPECT_EQ(old, "");
     EXPECT_EQ(ds.RecordCount(), 5);
     EXPECT_EQ(ds.ChangeCount(), 0);
+}
+
+// A log sent in parts: no request holds more than a part, the refusals count over all of them,
+// and the log changes only when the caller's transaction committed.
+TEST_F(ProviderTest, ALogSentInPartsChangesOnlyAfterItsTransactionCommitted) {
+    struct Case {
+        const char* what;
+        int rowsPerRequest;
+        int maxErrors;
+        std::size_t failingApply;
+        bool failCommit;
+        std::vector<std::size_t> sent;  // rows of each request
+        Strings transaction;
+        bool raises;
+        int changesLeft;
+        Strings rejected;
+        const char* serverName01;  // what the server holds for 01 afterwards
+    };
+    const Case cases[] = {
+        {"three parts", 3, -1, 0, false, {3, 3, 1}, {"begin", "commit"}, false, 1, {"0101"}, "a"},
+        {"one request", 10, -1, 0, false, {7}, {}, false, 1, {"0101"}, "a"},
+        {"a lost request", 3, -1, 2, false, {3, 3}, {"begin", "rollback"}, true, 7, {},
+         "办公室"},
+        {"too many errors", 3, 0, 0, false, {3}, {"begin", "rollback"}, false, 7, {"0101"},
+         "办公室"},
+        {"a failed commit", 3, -1, 0, true, {3, 3, 1}, {"begin", "commit", "rollback"}, true, 7,
+         {}, "办公室"},
+    };
+    for (const Case& c : cases) {
+        FakeAppServer fresh;
+        fresh.failingApply = c.failingApply;
+        fresh.failCommit = c.failCommit;
+        TClientDataSet cds;
+        cds.SetRemoteServer(&fresh);
+        cds.SetProviderName("ProviderBm");
+        cds.Open();
+        fresh.Change("0101", 1, Variant("财务部"));  // the second row sent is refused
+        for (const char* code : {"01", "0101", "02", "0201", "03"}) {
+            ASSERT_TRUE(cds.Locate("bmdm", Variant(code)));
+            cds.Edit();
+            cds.FieldByName("bmmc").SetAsString(std::string(code) == "01" ? "a" : "b");
+            cds.Post();
+        }
+        for (const char* code : {"04", "05"}) {
+            cds.Append();
+            cds.FieldByName("bmdm").SetAsString(code);
+            cds.Post();
+        }
+        Strings rejected;
+        cds.OnReconcileError = [&](TClientDataSet* conflict, EReconcileError&, TUpdateKind,
+                                   TReconcileAction& action) {
+            rejected.push_back(conflict->FieldByName("bmdm").AsString());
+            action = raSkip;
+        };
+        TApplyParts parts;
+        parts.RowsPerRequest = c.rowsPerRequest;
+        parts.Begin = [&] { fresh.Begin(); };
+        parts.End = [&](bool commit) { fresh.End(commit); };
+        if (c.raises) {
+            EXPECT_THROW(cds.ApplyUpdates(c.maxErrors, parts), base::Exception) << c.what;
+        } else {
+            EXPECT_EQ(cds.ApplyUpdates(c.maxErrors, parts), 1) << c.what;
+        }
+        std::vector<std::size_t> sent;
+        for (const DataPacket& delta : fresh.deltas) sent.push_back(delta.Rows.size());
+        EXPECT_EQ(sent, c.sent) << c.what;
+        EXPECT_EQ(fresh.transaction, c.transaction) << c.what;
+        EXPECT_EQ(cds.ChangeCount(), c.changesLeft) << c.what;
+        EXPECT_EQ(rejected, c.rejected) << c.what;
+        EXPECT_EQ(fresh.Rows().Rows[0].Values[1], Variant(c.serverName01)) << c.what;
+        EXPECT_EQ(fresh.Rows().Rows.size(), c.changesLeft == 1 ? 7u : 5u) << c.what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace {
 
 using data::Variant;
+using data::VarType;
 
 TEST(Variant, ReadsAsTextTheWayTheClassLibraryDoes) {
     struct Case {
@@ -92,4 +93,32 @@ TEST(Variant, EqualityNeedsTheSameTypeAndValue) {
     EXPECT_FALSE(Variant() == Variant(""));
 }
 
+// Copies of a text share its bytes; each copy is still a value of its own.
+TEST(Variant, CopiesOfATextAreValuesOfTheirOwn) {
+    Variant name("办公室");
+    Variant copy = name;
+    copy = Variant("总办");
+    EXPECT_EQ(name.AsString(), "办公室");
+    Variant blob = Variant::FromBlob(std::string("a\0b", 3));
+    Variant blobs[] = {blob, blob};
+    blobs[0] = blobs[1];
+    EXPECT_EQ(blobs[0].AsBytes(), std::string("a\0b", 3));
+    EXPECT_EQ(blobs[0], blob);
+
+    Variant moved = std::move(name);
+    EXPECT_EQ(moved.AsString(), "办公室");
+    EXPECT_EQ(name.Type(), VarType::String);  // left an empty text
+    EXPECT_EQ(name.AsBytes(), "");
+
+    // Wiping one copy leaves the others as they were.
+    Variant password("s3cret");
+    Variant kept = password;
+    password.Wipe();
+    EXPECT_TRUE(password.IsNull());
+    EXPECT_EQ(kept.AsString(), "s3cret");
+    kept.Wipe();
+    EXPECT_TRUE(kept.IsNull());
+}
+
 }  // namespace
+
