@@ -156,6 +156,8 @@ private:
     void ExecSetOption(const SetOptionStmt& s);
     void SetNullDefault(SessionOptions::NullDefault setting, bool on);
     void WithViewCheck(const Plan& p, const std::function<void()>& write);
+    // Makes the storage's trigger of the plan's view check unless the storage holds it.
+    void MakeViewCheck(const Plan& p);
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecTransaction(const SimpleStmt& s);
 };

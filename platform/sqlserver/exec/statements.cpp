@@ -152,11 +152,7 @@ void StatementRunner::ExecUpdate(const UpdateStmt& s) {
 // prepared anew, with the view's condition. It acts only while its statement runs.
 void StatementRunner::WithViewCheck(const Plan& p, const std::function<void()>& write) {
     if (p.checkTrigger.empty()) return write();
-    if (storage_
-            .Rows("SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' AND name = ?1",
-                  {Value{p.checkName}})
-            .empty())
-        storage_.Exec(p.checkTrigger);
+    MakeViewCheck(p);
     const std::string outer = std::exchange(state_.viewCheck, p.checkName);
     try {
         write();
@@ -165,6 +161,14 @@ void StatementRunner::WithViewCheck(const Plan& p, const std::function<void()>& 
         throw;
     }
     state_.viewCheck = outer;
+}
+
+void StatementRunner::MakeViewCheck(const Plan& p) {
+    if (storage_
+            .Rows("SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger' AND name = ?1",
+                  {Value{p.checkName}})
+            .empty())
+        storage_.Exec(p.checkTrigger);
 }
 
 void StatementRunner::DropViewChecks() {
@@ -187,10 +191,12 @@ void StatementRunner::UpdateWithDeferredUniqueness(Plan& p) {
         const std::string keyColumn = host_.Ddl().StorageKeyColumn(t);
         bool keyed = false;
         for (const auto& ix : t.indexes) keyed = keyed || DdlEngine::KeyedBy(ix, keyColumn);
-        // The rebuild drops the storage's triggers that keep the rows for the server's own.
+        // The rebuild drops the storage's triggers that keep the rows for the server's own, and
+        // the check of the view the statement writes through, which must hold its rows still.
         bool capturing = keyed && host_.CaptureTriggersPresent(t) > 0;
         if (keyed) host_.Ddl().RekeyTable(cat, t, false);
         if (capturing) host_.PrepareCapture(t);
+        if (keyed && !p.checkTrigger.empty()) MakeViewCheck(p);
         for (const auto& ix : t.indexes)
             if (ix.unique) storage_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
         {

@@ -554,6 +554,69 @@ TEST_F(EnginePermissions, AUsersViewsCheckHoldsItsOwnStatementsOnly) {
     EXPECT_EQ(Scalar("select dept from zw0001..pay where k = 1"), "A ");
 }
 
+// An UPDATE whose keys collide on the way (two rows swap their keys) is run again with its
+// table's unique indexes put aside, or the table rebuilt where one of them is the storage's key;
+// through the users' view its check still refuses a row moved out of the view after the first
+// row's collision, and leaves every row as it was, while the owner's same UPDATE of the table is
+// held to no view.
+TEST_F(EnginePermissions, AUsersViewsCheckHoldsAnUpdateWhoseKeysCollideOnTheWay) {
+    std::string views;
+    for (const char* table : {"pay", "tally"})
+        views += std::string("exec('create view [") + UsersViewName(table) +
+                 "] as select * from dbo." + table + " where dept = ''A'' with check option') ";
+    Ok("use zw0001 exec sp_adduser null, 'clerk' "
+       "create table pay (k int primary key, dept char(2) not null, amount int not null) "
+       "create table tally (k int not null unique, dept char(2) not null, amount int not null) "
+       "insert pay values (1, 'A', 10) insert pay values (2, 'A', 20) "
+       "insert pay values (5, 'B', 50) insert tally select * from pay "
+       "exec sp_addrolemember 'db_datareader', 'clerk' "
+       "exec sp_addrolemember 'db_datawriter', 'clerk' "
+       "deny select, insert, update, delete on pay to clerk "
+       "deny select, insert, update, delete on tally to clerk " +
+       views);
+    // The table's rows as "<k><dept><amount>", in the order of their keys.
+    auto rows = [&](const char* table) {
+        std::string text = IsqlText(session_->Execute(
+            std::string("select convert(varchar(4), k) + rtrim(dept) + convert(varchar(4), amount) "
+                        "r from zw0001..") +
+            table + " order by k"));
+        std::string out;
+        std::size_t at = text.find('\n') + 1;
+        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string line = text.substr(at, end - at);
+            if (line.front() != '(') out += (out.empty() ? "" : " ") + line;
+        }
+        return out;
+    };
+    auto sa = server_->Verify("sa", "secret");
+    auto clerk = server_->LoginFor(*sa, "clerk", "zw0001");
+    auto owner = As("owner");
+    struct SwapCase {
+        Session* by;
+        const char* batch;
+        int error;
+        const char* pay;  // the rows of each table afterwards
+        const char* tally;
+    };
+    for (const SwapCase& c : std::initializer_list<SwapCase>{
+             {clerk.get(), "update pay set k = 3 - k, dept = case k when 2 then 'B' else dept end",
+              550, "1A10 2A20 5B50", "1A10 2A20 5B50"},
+             {clerk.get(),
+              "update tally set k = 3 - k, dept = case k when 2 then 'B' else dept end", 550,
+              "1A10 2A20 5B50", "1A10 2A20 5B50"},
+             {clerk.get(), "update pay set k = 3 - k", 0, "1A20 2A10 5B50", "1A10 2A20 5B50"},
+             {clerk.get(), "update tally set k = 3 - k", 0, "1A20 2A10 5B50", "1A20 2A10 5B50"},
+             {owner.get(), "update pay set k = 3 - k, dept = 'B' where k <> 5", 0,
+              "1B10 2B20 5B50", "1A20 2A10 5B50"},
+             {owner.get(), "update tally set k = 3 - k, dept = 'B' where k <> 5", 0,
+              "1B10 2B20 5B50", "1B10 2B20 5B50"},
+         }) {
+        EXPECT_EQ(FirstError(*c.by, c.batch), c.error) << c.batch;
+        EXPECT_EQ(rows("pay"), c.pay) << c.batch;
+        EXPECT_EQ(rows("tally"), c.tally) << c.batch;
+    }
+}
+
 // Backups are read and written only inside the server's backup folders, whoever asks.
 TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
     const std::filesystem::path outside =
