@@ -9,14 +9,12 @@
 // update moves the month, so it runs once. Prints the peak memory of the client (this process,
 // from the first run on) and of the server apart. A record, not a test.
 
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -42,6 +40,7 @@ using multitier::MeasureLinkFloor;
 using multitier::HeldMegabytes;
 using multitier::PeakMegabytes;
 using multitier::PrintMedian;
+using multitier::ResetPeak;
 using multitier::TLinkFloor;
 
 namespace {
@@ -74,14 +73,6 @@ std::unique_ptr<testsupport::ChildProcess> StartServer(testsupport::TempAssetPay
         return server;
     std::cerr << server->Err() << "\n";
     return nullptr;
-}
-
-// The most memory this process holds from here on: what it freed goes back to the system and
-// its peak is set back to what it holds, which it answers, in MB.
-double ResetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return PeakMegabytes();
 }
 
 }  // namespace

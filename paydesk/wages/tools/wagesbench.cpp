@@ -17,12 +17,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 #include <stdlib.h>
 #include <sys/types.h>
 
@@ -142,17 +140,6 @@ private:
     TCountingAppServer counting_;
 };
 
-// The most memory the process has held from here on: the peak is set back to what it holds.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// What the process holds now (VmRSS), in MB.
-double HeldMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
 class WagesBench : public testing::WageSetTest {
 protected:
     void PrepareItems() {
@@ -271,11 +258,10 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
         input.visibleItems = input.items;
         input.employees = LoadEmployeeRecords(db, " ", "01");
         // What the bench's own engine freed after making the rows goes back to the system.
-        malloc_trim(0);
-        ResetPeak();
+        multitier::ResetPeak();
         // The bench's own engine, which made the rows, and the items and employees read for
         // the formulas alone: held before the first opening, apart from the client's own peak.
-        const double held = HeldMegabytes();
+        const double held = multitier::HeldMegabytes();
 
         std::vector<double> opens, openFloors, runs, runFloors;
         long requests = 0;

@@ -1,5 +1,7 @@
 #include "platform/multitier/tools/benchfloor.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,6 +62,12 @@ double PeakMegabytes(const std::string& status) {
 
 double HeldMegabytes(const std::string& status) {
     return StatusMegabytes(status, "VmRSS:");
+}
+
+double ResetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return PeakMegabytes();
 }
 
 }  // namespace multitier

@@ -28,5 +28,8 @@ void PrintMedian(const char* what, std::vector<double> values, const char* unit,
 double PeakMegabytes(const std::string& status = "/proc/self/status");
 // The memory a process holds now (VmRSS of its status file), in MB.
 double HeldMegabytes(const std::string& status = "/proc/self/status");
+// The most memory this process holds from here on: what it freed goes back to the system and
+// its peak is set back to what it holds, which it answers, in MB.
+double ResetPeak();
 
 }  // namespace multitier
