@@ -22,7 +22,7 @@
 
 #include "acctserver/faquery.h"
 #include "acctserver/listenersetup.h"
-#include "acctserver/serversettings.h"
+#include "acctserver/tests/serverchild.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
@@ -55,24 +55,7 @@ double Seconds(Clock::time_point since) {
 // with the program's messages shown, when it does not come up.
 std::unique_ptr<testsupport::ChildProcess> StartServer(testsupport::TempAssetPayrollSet& set,
                                                        std::uint16_t& port) {
-    setenv("TAVO_SQL_DATA", set.DataFolder().c_str(), 1);
-    // The program makes its window's application even without a window: off screen where
-    // the machine has no display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    port = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
-    acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
-    acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
-    acctserver::WriteServerSetting(acctserver::SettingPassword,
-                                   testsupport::TempAccountSet::SaPassword);
-    acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port));
-    auto server = std::make_unique<testsupport::ChildProcess>(
-        std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"},
-        set.DataFolder().parent_path().string());
-    if (server->WaitForError("listening on 127.0.0.1:" + std::to_string(port),
-                             std::chrono::seconds(30)))
-        return server;
-    std::cerr << server->Err() << "\n";
-    return nullptr;
+    return acctserver::StartServerChild(ACCTSERVER_PROGRAM, set.DataFolder(), port);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 
 #include "acctserver/listenersetup.h"
 #include "acctserver/rmgzserver5.h"
-#include "acctserver/serversettings.h"
+#include "acctserver/tests/serverchild.h"
 #include "paydesk/wages/payruncalculation.h"
 #include "paydesk/wages/wagecalculation.h"
 #include "paydesk/wages/wagedataset.h"
@@ -194,27 +194,6 @@ protected:
         }
         if (!sql.empty()) Ok(sql);
     }
-
-    // The server program on a free loopback port with its default settings, serving the set.
-    std::unique_ptr<testsupport::ChildProcess> StartServer(std::uint16_t& port) {
-        setenv("TAVO_SQL_DATA", modules_.DataFolder().c_str(), 1);
-        // The program makes its window's application even without a window: off screen where
-        // the machine has no display.
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        port = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
-        acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
-        acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
-        acctserver::WriteServerSetting(acctserver::SettingPassword,
-                                       testsupport::TempAccountSet::SaPassword);
-        acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port));
-        auto server = std::make_unique<testsupport::ChildProcess>(
-            std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"},
-            modules_.DataFolder().parent_path());
-        EXPECT_TRUE(server->WaitForError("listening on 127.0.0.1:" + std::to_string(port),
-                                         std::chrono::seconds(30)))
-            << server->Err();
-        return server;
-    }
 };
 
 // The most memory a process has held (VmHWM of its status), in MB.
@@ -227,7 +206,9 @@ TEST_F(WagesBench, PayRunThroughTheServer) {
         FillEmployees(employees);
         std::printf("%d employees made in %.1f s\n", employees, Seconds(start));
         std::uint16_t port = 0;
-        auto server = StartServer(port);
+        // The server program on a free loopback port with its default settings.
+        auto server = acctserver::StartServerChild(ACCTSERVER_PROGRAM, modules_.DataFolder(), port);
+        ASSERT_TRUE(server) << "the server program did not come up";
         multitier::TSocketConnection remote;
         remote.SetAddress("127.0.0.1");
         remote.SetPort(port);
