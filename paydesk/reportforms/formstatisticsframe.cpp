@@ -397,6 +397,12 @@ void TFormStatisticsFrame::SetPageSumFooters() {
 }
 
 void TFormStatisticsFrame::PrintShownRows(bool withoutLast) {
+    // A report without rows prints its titles over the grid's blank rows, as it shows them: a
+    // run left without a data row would leave its page blank.
+    if (shownRows_ == 0) {
+        FormPrintZB->ExclusionRecord = 0;
+        return;
+    }
     const int printed = std::max(0, shownRows_ - (withoutLast ? 1 : 0));
     FormPrintZB->ExclusionRecord = std::max(0, THStringGridFxb->RowCount() - 1 - printed);
 }

@@ -109,7 +109,8 @@ protected:
     // second, the sum of every amount column under it.
     void SetPageSumFooters();
     // The print holds the rows shown, the last of them left out when `withoutLast`, and none
-    // of the empty rows the grid keeps below them.
+    // of the empty rows the grid keeps below them; a report without rows prints over the
+    // grid's blank rows, as it shows them.
     void PrintShownRows(bool withoutLast);
     // The condition bar with one run of the year: the end of the span hidden.
     void ShowSingleRun();
