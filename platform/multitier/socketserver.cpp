@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "platform/base/heap.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 
@@ -606,7 +606,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                                                  maxReassembledSize_);
             answer = nullptr;
             RaiseTo(mostHeldAnswer_, sent.MostHeld);
-            if (sent.Bytes >= TrimAfterBytes) malloc_trim(0);
+            if (sent.Bytes >= TrimAfterBytes) base::GiveBackFreeHeap();
         } catch (const ESocketError&) {
             throw;
         } catch (const std::exception& e) {  // larger than its parts may be, or not written

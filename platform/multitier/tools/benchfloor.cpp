@@ -1,13 +1,12 @@
 #include "platform/multitier/tools/benchfloor.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "platform/base/heap.h"
 #include "platform/multitier/tools/pingpong.h"
 
 namespace multitier {
@@ -65,7 +64,7 @@ double HeldMegabytes(const std::string& status) {
 }
 
 double ResetPeak() {
-    malloc_trim(0);
+    base::GiveBackFreeHeap();
     std::ofstream("/proc/self/clear_refs") << "5";
     return PeakMegabytes();
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/base/gbk.h"
+#include "platform/base/heap.h"
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/catalog/informationschema.h"
@@ -535,7 +536,7 @@ void SessionImpl::EndOfBatch() {
     // A transaction that ended gave the pages of a large trigger firing back: so does the heap.
     if (state_.tempPagesFilled && !connection_.InTransaction()) {
         if (TempPages(connection_) + kLargeFiringPages <= state_.tempPagesFilled)
-            GiveBackFreeHeap();
+            base::GiveBackFreeHeap();
         state_.tempPagesFilled = 0;
     }
 }

@@ -1,9 +1,5 @@
 #include "platform/sqlserver/exec/tempsystemtables.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/functions/convert.h"
 
@@ -45,13 +41,6 @@ std::int64_t TempPages(Connection& connection) {
     Statement& count = connection.Prepare("PRAGMA temp.page_count");
     StatementReset reset{count};
     return count.Step() ? IntegerOf(count.ColumnValue(0)) : 0;
-}
-
-void GiveBackFreeHeap() {
-#if defined(__GLIBC__)
-    // The pages were freed in the middle of the heap, which keeps them unless told.
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace sqlserver

@@ -29,11 +29,9 @@ private:
 };
 
 // A trigger's firing whose rows filled this many pages of the tempdb or more (4 MiB) is large:
-// when its transaction has given them back, so does the process's heap (GiveBackFreeHeap).
+// when its transaction has given them back, so does the process's heap (base::GiveBackFreeHeap).
 inline constexpr std::int64_t kLargeFiringPages = 1024;
 std::int64_t TempPages(Connection& connection);
-// Gives the memory the process's heap holds free back to the system.
-void GiveBackFreeHeap();
 
 }  // namespace sqlserver
 
