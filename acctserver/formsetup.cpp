@@ -38,7 +38,7 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     SetCaption("中间层服务器设置");
     SetPosition(vcl::poScreenCenter);
     SetBorderStyle(vcl::bsDialog);
-    SetBounds(0, 0, 452, 500);
+    SetBounds(0, 0, 452, 412);
 
     GroupBoxServer = Make<vcl::TGroupBox>(this, this, "GroupBoxServer", 10, 8, 424, 140,
                                           " 连接数据库服务器(&D) ");
@@ -57,19 +57,7 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     BitBtnConnect =
         Make<vcl::TBitBtn>(this, GroupBoxServer, "BitBtnConnect", 300, 112, 110, 24, "连接(&L)");
 
-    GroupBoxDirect = Make<vcl::TGroupBox>(this, this, "GroupBoxDirect", 10, 152, 424, 84,
-                                          " 客户端直接连接数据库(&R) ");
-    LabelDirectUserName = Make<vcl::TLabel>(this, GroupBoxDirect, "LabelDirectUserName", 14, 26, 90,
-                                            16, "数据库用户名");
-    EditDirectUserName =
-        Make<vcl::TEdit>(this, GroupBoxDirect, "EditDirectUserName", 110, 22, 240, 22);
-    LabelDirectPassword =
-        Make<vcl::TLabel>(this, GroupBoxDirect, "LabelDirectPassword", 14, 58, 90, 16, "用户密码");
-    EditDirectPassword =
-        Make<vcl::TEdit>(this, GroupBoxDirect, "EditDirectPassword", 110, 54, 240, 22);
-    EditDirectPassword->SetPasswordChar('$');
-
-    GroupBoxListen = Make<vcl::TGroupBox>(this, this, "GroupBoxListen", 10, 240, 424, 60,
+    GroupBoxListen = Make<vcl::TGroupBox>(this, this, "GroupBoxListen", 10, 152, 424, 60,
                                           " 等候客户端连接(&N) ");
     LabelListenAddress =
         Make<vcl::TLabel>(this, GroupBoxListen, "LabelListenAddress", 14, 28, 90, 16, "监听地址");
@@ -79,22 +67,22 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     EditPort = Make<vcl::TEdit>(this, GroupBoxListen, "EditPort", 310, 24, 70, 22);
     EditPort->SetMaxLength(5);
 
-    RadioGroupSafeMode = Make<vcl::TRadioGroup>(this, this, "RadioGroupSafeMode", 10, 306, 424, 124,
+    RadioGroupSafeMode = Make<vcl::TRadioGroup>(this, this, "RadioGroupSafeMode", 10, 218, 424, 124,
                                                 " 数据安全(&S) ");
     for (const char* option : {"随机会话密钥(客户端与服务器端各一套密钥，对数据解密缺一不可)",
                                "随机密钥(服务器端产生随机密钥，客户端解释此密钥，并对数据解密)",
                                "固定密钥(最长512位)", "无密钥"})
         RadioGroupSafeMode->Items().Add(option);
     RadioGroupSafeMode->SetItemIndex(1);
-    LabelKey = Make<vcl::TLabel>(this, this, "LabelKey", 24, 440, 150, 16, "固定密钥");
-    EditKey = Make<vcl::TEdit>(this, this, "EditKey", 110, 436, 324, 22);
+    LabelKey = Make<vcl::TLabel>(this, this, "LabelKey", 24, 352, 150, 16, "固定密钥");
+    EditKey = Make<vcl::TEdit>(this, this, "EditKey", 110, 348, 324, 22);
     EditKey->SetMaxLength(512);
     EditKey->SetPasswordChar('$');
     EditKey->SetEnabled(false);
 
-    BitBtnOk = Make<vcl::TBitBtn>(this, this, "BitBtnOk", 250, 466, 88, 26, "确定(&O)");
+    BitBtnOk = Make<vcl::TBitBtn>(this, this, "BitBtnOk", 250, 378, 88, 26, "确定(&O)");
     BitBtnOk->SetDefault(true);
-    BitBtnCancel = Make<vcl::TBitBtn>(this, this, "BitBtnCancel", 346, 466, 88, 26, "取消(&C)");
+    BitBtnCancel = Make<vcl::TBitBtn>(this, this, "BitBtnCancel", 346, 378, 88, 26, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
 
@@ -104,7 +92,6 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     BitBtnConnect->OnClick = [this](vcl::TObject* sender) { BitBtnConnectClick(sender); };
     BitBtnOk->OnClick = [this](vcl::TObject* sender) { BitBtnOkClick(sender); };
     EditPassword->OnChange = [this](vcl::TObject*) { passwordTyped_ = true; };
-    EditDirectPassword->OnChange = [this](vcl::TObject*) { directPasswordTyped_ = true; };
     EditKey->OnChange = [this](vcl::TObject*) { keyTyped_ = true; };
     DoCreate();
 }
@@ -114,17 +101,14 @@ void TFormSetup::FormShow(vcl::TObject*) {
     const std::string user = ReadServerSetting(SettingUserName);
     EditServerName->SetText(base::Trim(server).empty() ? "." : server);
     EditUserName->SetText(user);
-    EditDirectUserName->SetText(ReadServerSetting(SettingDirectUserName));
     EditListenAddress->SetText(ConfiguredListenAddress());
     EditPort->SetText(std::to_string(ConfiguredPort()));
     EditPassword->SetText("");
-    EditDirectPassword->SetText("");
-    // The fixed key, like the passwords, is never shown; it is kept unless another is typed.
+    // The fixed key, like the password, is never shown; it is kept unless another is typed.
     std::string key;
     RadioGroupSafeMode->SetItemIndex(ConfiguredLinkSecurity(key));
     EditKey->SetText("");
     passwordTyped_ = false;
-    directPasswordTyped_ = false;
     keyTyped_ = false;
     RadioGroupSafeModeClick(RadioGroupSafeMode);
 }
@@ -196,8 +180,6 @@ void TFormSetup::BitBtnOkClick(vcl::TObject*) {
     WriteServerSetting(SettingServerName, base::Trim(EditServerName->Text()));
     WriteServerSetting(SettingUserName, base::Trim(EditUserName->Text()));
     if (passwordTyped_) WriteServerSetting(SettingPassword, EditPassword->Text());
-    WriteServerSetting(SettingDirectUserName, base::Trim(EditDirectUserName->Text()));
-    if (directPasswordTyped_) WriteServerSetting(SettingDirectPassword, EditDirectPassword->Text());
     WriteServerSetting(SettingListenAddress, base::Trim(EditListenAddress->Text()));
     WriteServerSetting(SettingPort, std::to_string(*ParsePort(EditPort->Text())));
     const int option = RadioGroupSafeMode->ItemIndex() < 0 ? 1 : RadioGroupSafeMode->ItemIndex();

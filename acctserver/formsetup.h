@@ -10,9 +10,8 @@
 namespace acctserver {
 
 // The settings dialog of the server: the database server, login and password the modules
-// connect with, the login handed to clients for their own connections, the address and port
-// the server listens on, and the data-security choice. What it writes takes effect at the next
-// start of the server.
+// connect with, the address and port the server listens on, and the data-security choice. What it
+// writes takes effect at the next start of the server.
 class TFormSetup : public vcl::TForm {
 public:
     // connectionCount tells how many clients are connected; while there are any, the
@@ -28,11 +27,6 @@ public:
     vcl::TEdit* EditUserName;
     vcl::TEdit* EditPassword;
     vcl::TBitBtn* BitBtnConnect;
-    vcl::TGroupBox* GroupBoxDirect;
-    vcl::TLabel* LabelDirectUserName;
-    vcl::TLabel* LabelDirectPassword;
-    vcl::TEdit* EditDirectUserName;
-    vcl::TEdit* EditDirectPassword;
     vcl::TGroupBox* GroupBoxListen;
     vcl::TLabel* LabelListenAddress;
     vcl::TEdit* EditListenAddress;
@@ -54,9 +48,8 @@ private:
     bool CheckListenPlace();
 
     std::function<int()> connectionCount_;
-    // The password edits start empty; a stored password is replaced only by one typed here.
+    // The password edit starts empty; the stored password is replaced only by one typed here.
     bool passwordTyped_ = false;
-    bool directPasswordTyped_ = false;
     bool keyTyped_ = false;
 };
 

@@ -20,12 +20,8 @@ base::TRegistry OpenSettings() {
     return registry;
 }
 
-bool IsPasswordSetting(std::string_view name) {
-    return name == SettingPassword || name == SettingDirectPassword;
-}
-
-std::string ReadPassword(std::string_view name) {
-    std::string stored = ReadServerSetting(name);
+std::string ReadPassword() {
+    std::string stored = ReadServerSetting(SettingPassword);
     if (base::Trim(stored).empty()) return stored;
     std::string text;
     return DecodeServerPassword(stored, text) ? text : stored;
@@ -48,7 +44,7 @@ std::string ReadServerSetting(std::string_view name) {
 
 void WriteServerSetting(std::string_view name, std::string_view text) {
     base::TRegistry registry = OpenSettings();
-    if (IsPasswordSetting(name))
+    if (name == SettingPassword)
         registry.WriteString(name,
                              base::Trim(text).empty() ? std::string() : EncodeServerPassword(text));
     else if (name == SettingSafeMode)
@@ -72,9 +68,7 @@ TServerSettings LoadServerSettings() {
     TServerSettings loaded;
     loaded.ConfiguredServerName = ReadServerSetting(SettingServerName);
     loaded.ConfiguredUserName = ReadServerSetting(SettingUserName);
-    loaded.ConfiguredPassword = ReadPassword(SettingPassword);
-    loaded.DirectUserName = ReadServerSetting(SettingDirectUserName);
-    loaded.DirectPassword = ReadPassword(SettingDirectPassword);
+    loaded.ConfiguredPassword = ReadPassword();
     return loaded;
 }
 

@@ -12,17 +12,12 @@ inline constexpr const char* ServerSettingsKey = "VuzaRodi for SQLServer";
 inline constexpr const char* RunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* RunValueName = "scktsrvr";
 
-// The values of the key. Password, DirectPassword and the fixed key of SafeMode are stored
-// protected.
+// The values of the key. Password and the fixed key of SafeMode are stored protected.
 inline constexpr const char* SettingServerName = "ServerName";
 inline constexpr const char* SettingUserName = "UserName";
 inline constexpr const char* SettingPassword = "Password";
 inline constexpr const char* SettingSafeMode = "SafeMode";
 inline constexpr const char* SettingLornLogined = "LornLogined";
-// The login that clients get for their own database connections (user-defined reports, the
-// payroll pivot analysis); the administrator gives it only the rights those features need.
-inline constexpr const char* SettingDirectUserName = "DirectUserName";
-inline constexpr const char* SettingDirectPassword = "DirectPassword";
 // Where the server listens for clients: a numeric address and a TCP port.
 inline constexpr const char* SettingListenAddress = "ListenAddress";
 inline constexpr const char* DefaultListenAddress = "127.0.0.1";
@@ -63,8 +58,6 @@ struct TServerSettings {
     std::string ConfiguredServerName;
     std::string ConfiguredUserName;
     std::string ConfiguredPassword;  // unprotected
-    std::string DirectUserName;
-    std::string DirectPassword;  // unprotected
 };
 
 // The settings as the registry holds them: a password that unprotects is replaced by its text,

@@ -69,8 +69,7 @@ class BGMIDServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bde::TSession::SetLocalDataFolder(set_.DataFolder());
-        SetServerSettings(
-            {".", "sa", testsupport::TempAccountSet::SaPassword, DirectUser, DirectPassword});
+        SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
         OperatorLoginGuard().SetSettings({});
         auto session = set_.Session();
         const auto created =

@@ -160,8 +160,7 @@ class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         bde::TSession::SetLocalDataFolder(set_.DataFolder());
-        SetServerSettings(
-            {".", "sa", testsupport::TempAccountSet::SaPassword, DirectUser, DirectPassword});
+        SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
         OperatorLoginGuard().SetSettings({});
         Run(Vouchers);
         RegisterServerModules(registry_);

@@ -186,25 +186,16 @@ protected:
 
 TEST_F(SettingsDialogTest, OkWithoutTypingAPasswordKeepsTheStoredOne) {
     WriteServerSetting(SettingPassword, "kept");
-    WriteServerSetting(SettingDirectPassword, "kept too");
     RunDialog([](TFormSetup& setup) {
         EXPECT_EQ(setup.EditPassword->Text(), "");
         EXPECT_EQ(setup.EditPassword->PasswordChar(), '$');
         setup.EditUserName->SetText(" app ");
     });
     EXPECT_EQ(LoadServerSettings().ConfiguredPassword, "kept");
-    EXPECT_EQ(LoadServerSettings().DirectPassword, "kept too");
     EXPECT_EQ(RawValue(SettingUserName), "app");
 
-    RunDialog([](TFormSetup& setup) {
-        setup.EditPassword->SetText(" new pw");
-        setup.EditDirectUserName->SetText("reports");
-        setup.EditDirectPassword->SetText("rp");
-    });
-    TServerSettings settings = LoadServerSettings();
-    EXPECT_EQ(settings.ConfiguredPassword, " new pw");  // as typed
-    EXPECT_EQ(settings.DirectUserName, "reports");
-    EXPECT_EQ(settings.DirectPassword, "rp");
+    RunDialog([](TFormSetup& setup) { setup.EditPassword->SetText(" new pw"); });
+    EXPECT_EQ(LoadServerSettings().ConfiguredPassword, " new pw");  // as typed
     EXPECT_EQ(RawValue(SettingPassword).find("new pw"), std::string::npos);
 
     // Typing and then emptying the edit clears the password on purpose.

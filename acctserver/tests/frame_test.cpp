@@ -39,12 +39,12 @@ TEST_F(ModuleFrameTest, NewLoginUsesTheServersOwnSettingsWhateverTheClientPasses
     EXPECT_TRUE(module.CallMethod("NewLogin", args).AsBoolean());
 
     // A blank server name means the local one; a blank login is never taken for sa.
-    SetServerSettings({"", "", SaPassword, "", ""});
+    SetServerSettings({"", "", SaPassword});
     EXPECT_FALSE(module.NewLogin("zw0001"));
     EXPECT_EQ(ServerSettings().ConfiguredServerName, ".");
     EXPECT_EQ(ServerSettings().ConfiguredUserName, "");
 
-    SetServerSettings({".", "sa", "wrong password", "", ""});
+    SetServerSettings({".", "sa", "wrong password"});
     EXPECT_FALSE(module.NewLogin("zw0001"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(ModuleFrameTest, TheServerRunsUnderALoginThatOwnsItsDatabasesOnly) {
     Sql("", "exec sp_addlogin 'tavoserver', 'server-secret', 'TavoSys'");
     for (const char* database : {"TavoSys", "zw0001", "zw0002"})
         Sql(database, "exec sp_changedbowner 'tavoserver'");
-    SetServerSettings({".", "tavoserver", "server-secret", DirectUser, DirectPassword});
+    SetServerSettings({".", "tavoserver", "server-secret"});
 
     TFAQuery module;
     ASSERT_TRUE(module.NewLogin("TavoSys"));

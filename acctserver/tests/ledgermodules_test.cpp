@@ -56,8 +56,7 @@ class LedgerModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bde::TSession::SetLocalDataFolder(set_.DataFolder());
-        SetServerSettings(
-            {".", "sa", testsupport::TempAccountSet::SaPassword, DirectUser, DirectPassword});
+        SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
         OperatorLoginGuard().SetSettings({});
         // The fiscal-indicator client's correspondence table, which no creation makes.
         Run("create table zb_dzk (dzkdm varchar(20) not null primary key, dzkmc varchar(60) null)");

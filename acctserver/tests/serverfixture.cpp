@@ -47,7 +47,7 @@ void ServerFixture::SetUp() {
     const std::string folder = TempPath() + "/sqldata";
     server_ = sqlserver::Server::Create(folder, SaPassword);
     bde::TSession::SetLocalDataFolder(folder);
-    SetServerSettings({".", "sa", SaPassword, DirectUser, DirectPassword});
+    SetServerSettings({".", "sa", SaPassword});
     OperatorLoginGuard().SetSettings({});
 
     Sql("", "create database TavoSys");

@@ -20,8 +20,6 @@
 namespace acctserver::testing {
 
 inline constexpr const char* SaPassword = "sa-secret";
-inline constexpr const char* DirectUser = "reporter";
-inline constexpr const char* DirectPassword = "report-secret";
 
 // An operator of the account sets the fixture creates.
 struct Operator {

@@ -26,14 +26,12 @@ protected:
     }
 };
 
-TEST_F(ServerSettingsTest, PasswordsAreStoredProtectedAndReadBack) {
+TEST_F(ServerSettingsTest, ThePasswordIsStoredProtectedAndReadBack) {
     WriteServerSetting(SettingPassword, "s3cret pw");
-    WriteServerSetting(SettingDirectPassword, "report");
     WriteServerSetting(SettingServerName, "DBHOST");
 
     std::string stored = RawValue(SettingPassword);
     EXPECT_EQ(stored.find("s3cret"), std::string::npos);
-    EXPECT_EQ(RawValue(SettingDirectPassword).find("report"), std::string::npos);
     EXPECT_EQ(RawValue(SettingServerName), "DBHOST");
 
     std::string text;
@@ -43,7 +41,6 @@ TEST_F(ServerSettingsTest, PasswordsAreStoredProtectedAndReadBack) {
     TServerSettings loaded = LoadServerSettings();
     EXPECT_EQ(loaded.ConfiguredServerName, "DBHOST");
     EXPECT_EQ(loaded.ConfiguredPassword, "s3cret pw");
-    EXPECT_EQ(loaded.DirectPassword, "report");
 }
 
 TEST_F(ServerSettingsTest, BlankPasswordIsStoredEmpty) {
@@ -102,14 +99,14 @@ TEST_F(ServerSettingsTest, FirstStartRecordsTheRunValueOnce) {
 }
 
 TEST_F(ServerSettingsTest, LoginDefaultsFillABlankServerNameButNoLogin) {
-    SetServerSettings({" ", "", "pw", "rep", "reppw"});
+    SetServerSettings({" ", "", "pw"});
     TServerSettings used = UseLoginDefaults();
     EXPECT_EQ(used.ConfiguredServerName, ".");
     EXPECT_EQ(used.ConfiguredUserName, "");
     EXPECT_EQ(used.ConfiguredPassword, "pw");
     EXPECT_EQ(ServerSettings().ConfiguredServerName, ".");
 
-    SetServerSettings({"DB1", "app", "", "", ""});
+    SetServerSettings({"DB1", "app", ""});
     EXPECT_EQ(UseLoginDefaults().ConfiguredUserName, "app");
     EXPECT_EQ(ServerNameForClients(), "DB1");
 }

@@ -75,7 +75,7 @@ protected:
         WriteServerSetting(SettingUserName, "sa");
         base::SetClockForTesting(base::EncodeDate(2001, 1, 5) + base::EncodeTime(9, 30, 0, 0));
         form_ = std::make_unique<TFormServerMain>(nullptr);
-        SetServerSettings({".", "sa", SaPassword, DirectUser, DirectPassword});
+        SetServerSettings({".", "sa", SaPassword});
     }
     void TearDown() override {
         form_.reset();

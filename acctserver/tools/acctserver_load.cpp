@@ -89,7 +89,7 @@ void SetUpServer(testsupport::TempAssetPayrollSet& set, bool raisedCaps) {
         bde::QuotedStr(base::HashOperatorPassword("zs-pass")) + ", '1', 0, '0', ' ')");
     if (result.Failed()) throw base::Exception("setting up failed: " + sqlserver::IsqlText(result));
     bde::TSession::SetLocalDataFolder(set.DataFolder());
-    SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     if (raisedCaps) {
         WriteServerSetting(SettingMaxConnections, "1000");
         WriteServerSetting(SettingMaxConnectionsPerPeer, "1000");

@@ -2,7 +2,6 @@
 
 #include "assetdesk/cards/cardcolumns.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cards/transaction.h"
 #include "assetdesk/register/cardview.h"
@@ -11,6 +10,7 @@
 #include "assetdesk/register/formkpfb.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/formkpsh.h"
+#include "assetdesk/registerlist/registerlist.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -47,14 +47,6 @@ constexpr int PacketRows = 500;  // the list's rows per request
 
 bool Right(int index) {
     return Session().FunctionRights.at(index);
-}
-
-// The full length of a code under a rule "2-2-2": the sum of its level digits.
-int RuleLength(const std::string& rule) {
-    int length = 0;
-    for (char ch : rule)
-        if (ch >= '0' && ch <= '9') length += ch - '0';
-    return length;
 }
 
 // The code of a combo box text "code name", or none for the first item.
@@ -346,35 +338,26 @@ std::string TForm_KPDJB_new::CurrentCode() const {
 
 void TForm_KPDJB_new::LoadList() {
     const TAssetSession& s = Session();
-    std::string from = " from FA_KP k, FA_ZJFF f where k.zjff=f.zjffdm and k.gsdm=" +
-                       bde::QuotedStr(s.GszCompanyCode) +
-                       " and f.gsdm=" + bde::QuotedStr(s.GszCompanyCode);
-    auto condition = [this](const char* column, const std::string& code, const std::string& rule) {
-        if (code.empty()) return std::string();
-        const bool below = N12->Checked() && static_cast<int>(code.size()) < RuleLength(rule);
-        return std::string(" and k.") + column +
-               (below ? " like " + bde::QuotedStr(LikeLiteral(code) + "%")
-                      : "=" + bde::QuotedStr(code));
-    };
+    TRegisterScope scope{.gsdm = s.GszCompanyCode,
+                         .bmdmRule = s.GszDeptCodeRule,
+                         .lbdmRule = s.FszCategoryCodeRule,
+                         .below = N12->Checked(),
+                         .audited = tab_ == 0};
     if (found_) {
-        from += " and k.gddm=" + bde::QuotedStr(foundCode_);
+        scope.gddm = foundCode_;
     } else {
-        from += condition("bmdm", department_, s.GszDeptCodeRule);
-        from += condition("lbdm", category_, s.FszCategoryCodeRule);
+        scope.bmdm = department_;
+        scope.lbdm = category_;
     }
-    from += tab_ == 0 ? " and k.ysh='1'" : " and k.ysh='0'";
     try {
-        TCardColumns columns(cards_.Context());
-        const std::string order = " order by k." + columns.Column(sort_);
-        // The count of the tab's cards is the server's: the list holds the packets fetched.
-        TQueryRows count = cards_.Database().Select("select count(*)" + from);
-        shown_ = count.Empty() ? 0 : static_cast<int>(count.rows[0][0].AsInteger());
+        const std::string select = RegisterListSelect(scope, TCardColumns(cards_.Context()), sort_);
+        shown_ = CountRegisterCards(cards_.Database(), scope);
         // Selections belong to the rows they were made on.
         THDBGrid_KPDJByes->SelectedRows().Clear();
         ClientDataSet_KPdata.Close();
         ClientDataSet_KPdata.SetFiltered(false);
         ClientDataSet_KPdata.SetFilter("");
-        ClientDataSet_KPdata.DataRequest(data::Variant("select *" + from + order));
+        ClientDataSet_KPdata.DataRequest(data::Variant(select));
         ClientDataSet_KPdata.Open();
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});

@@ -54,7 +54,7 @@ AssetDeskServer::AssetDeskServer(ServerLink link) : link_(link) {
         "(2, " +
         base::QuotedStr(Clerk.Name) + ", '', " + base::QuotedStr(ClerkHash()) +
         ", '1', 0, '0', ' ')");
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     acctserver::OperatorLoginGuard().SetSettings({});
     acctserver::RegisterServerModules(registry_);
     if (link == ServerLink::Plain) common::SetLinkSecurity(SysOptions(), common::lsPlain);

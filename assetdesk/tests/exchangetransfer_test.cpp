@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class FAConnection : public data::TCustomRemoteServer {
 public:
     FAConnection() {
-        acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+        acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
         acctserver::OperatorLoginGuard().SetSettings({});
         module_.SetPeerAddress("127.0.0.1");
         loggedIn_ = module_.NewLogin(testsupport::TempAccountSet::Database) &&

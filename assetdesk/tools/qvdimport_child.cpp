@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     bde::TSession::SetLocalDataFolder(argv[1]);
-    acctserver::SetServerSettings({".", "sa", SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", SaPassword});
     acctserver::OperatorLoginGuard().SetSettings({});
     std::unique_ptr<data::TCustomRemoteServer> connection;
     const std::string port = argv[2];

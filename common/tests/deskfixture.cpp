@@ -12,7 +12,7 @@ namespace {
 
 // The server's settings must be set before the first module logs in.
 bool PrepareServer() {
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     acctserver::OperatorLoginGuard().SetSettings({});
     return true;
 }

@@ -27,7 +27,7 @@ namespace {
 class InProcessServer : public data::TCustomRemoteServer {
 public:
     InProcessServer() {
-        acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+        acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
         EXPECT_TRUE(module_.NewLogin(testsupport::TempAccountSet::Database));
         EXPECT_TRUE(
             module_.CheckOperator("系统管理员", testsupport::TempAccountSet::AdminPassword));

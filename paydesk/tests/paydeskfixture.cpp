@@ -44,7 +44,7 @@ PayDeskServer::PayDeskServer() {
         base::QuotedStr(Clerk.Name) + ", '', " +
         base::QuotedStr(base::HashOperatorPassword(Clerk.Password)) + ", '1', 0, '0', ' ')");
     Sql(PayrollBooks);
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     acctserver::OperatorLoginGuard().SetSettings({});
     acctserver::RegisterServerModules(registry_);
     listener_ = std::make_unique<multitier::TSocketServer>(registry_);

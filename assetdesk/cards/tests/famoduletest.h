@@ -32,8 +32,7 @@ protected:
     void OpenAccountSet() {
         set_ = std::make_unique<testsupport::TempAssetPayrollSet>();
         bde::TSession::SetLocalDataFolder(set_->DataFolder().string());
-        acctserver::SetServerSettings(
-            {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
+        acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
         Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
             "values (2, '司马欧阳明', '', " +
             bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')\n"

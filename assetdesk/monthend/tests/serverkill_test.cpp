@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "acctserver/faquery.h"
-#include "acctserver/serversettings.h"
+#include "acctserver/tests/serverchild.h"
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "platform/base/formatting.h"
-#include "platform/multitier/socket.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/tlscontext.h"
 #include "testsupport/childprocess.h"
@@ -50,16 +48,6 @@ class ServerKillTest : public MonthTest {
 protected:
     void SetUp() override {
         MonthTest::SetUp();
-        const char* saved = std::getenv("TAVO_SQL_DATA");
-        if (saved) savedDataFolder_ = saved;
-        setenv("TAVO_SQL_DATA", set_->DataFolder().c_str(), 1);
-        port_ = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
-        acctserver::WriteServerSetting(acctserver::SettingLornLogined, "1");
-        acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
-        acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
-        acctserver::WriteServerSetting(acctserver::SettingPassword,
-                                       testsupport::TempAccountSet::SaPassword);
-        acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port_));
         for (int i = 1; i <= 20; ++i)
             Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
                 "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
@@ -67,11 +55,9 @@ protected:
                 "'房屋', 'x', 2, " + std::to_string(1000 * i) + ", 0, " + std::to_string(40 * i) +
                 ", 0.04, " + std::to_string(1000 * i) + ", 10, 12, 12, '01', '行政部', '11', "
                 "'在用', '20010101', '20010101', '李', '2', '1', '0')");
-        server_ = std::make_unique<testsupport::ChildProcess>(
-            std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"}, TempPath());
-        ASSERT_TRUE(server_->WaitForError("listening on 127.0.0.1:" + std::to_string(port_),
-                                          std::chrono::seconds(30)))
-            << server_->Err();
+        server_ = acctserver::StartServerChild(ACCTSERVER_PROGRAM, set_->DataFolder(), port_,
+                                               {.firstRunDone = true});
+        ASSERT_TRUE(server_) << "the server program did not come up";
         connection_.SetAddress("127.0.0.1");
         connection_.SetPort(port_);
         connection_.SetServerName(acctserver::FAQueryProgId);
@@ -91,10 +77,6 @@ protected:
         remoteDb_.reset();
         remoteProcedures_.reset();
         server_.reset();
-        if (savedDataFolder_.empty())
-            unsetenv("TAVO_SQL_DATA");
-        else
-            setenv("TAVO_SQL_DATA", savedDataFolder_.c_str(), 1);
         MonthTest::TearDown();
     }
     TMonthContext RemoteContext(ICardDatabase& db) {
@@ -115,7 +97,6 @@ protected:
     }
 
     std::uint16_t port_ = 0;
-    std::string savedDataFolder_;
     std::unique_ptr<testsupport::ChildProcess> server_;
     multitier::TSocketConnection connection_;
     std::unique_ptr<TProviderCardDatabase> remoteDb_;

@@ -30,7 +30,7 @@ constexpr const char* BenchPassword = "bench";
 
 void PrepareBenchServer(testsupport::TempAssetPayrollSet& set) {
     bde::TSession::SetLocalDataFolder(set.DataFolder());
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     acctserver::OperatorLoginGuard().SetSettings({});
     RunBenchSql(set, std::string("insert into GL_Czy (ID, name, grpScript, password, type, "
                                  "groupID, syzt, KzQx) values (2, ") +

@@ -29,7 +29,7 @@ insert into PubHlb (wbdm, hlrq, hl) values ('JPY', '20010301', 0.07)
 
 template <class Module>
 InProcessServer<Module>::InProcessServer() {
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     EXPECT_TRUE(module_.NewLogin(testsupport::TempAccountSet::Database));
     EXPECT_TRUE(module_.CheckOperator("系统管理员", testsupport::TempAccountSet::AdminPassword));
 }

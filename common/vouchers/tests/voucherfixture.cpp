@@ -8,7 +8,7 @@
 namespace common::testing {
 
 InProcessServer::InProcessServer(const std::string& name, const std::string& password) {
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     EXPECT_TRUE(module_.NewLogin(testsupport::TempAccountSet::Database));
     EXPECT_TRUE(module_.CheckOperator(name, password));
 }

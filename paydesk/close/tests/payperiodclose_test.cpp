@@ -9,12 +9,10 @@
 #include <map>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include "acctserver/rmgzserver5.h"
-#include "acctserver/serversettings.h"
+#include "acctserver/tests/serverchild.h"
 #include "platform/base/exceptions.h"
-#include "platform/multitier/socket.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/tlscontext.h"
 #include "testsupport/childprocess.h"
@@ -356,21 +354,10 @@ protected:
         Run(EmployeeRows(300, "2001", 1, "20010115", 3) +
             "insert into GZ_Gzft (gsdm, lbdm, ftlx, bmdm, lxdm, tqe, yft, ybpz) values "
             "(' ', '01', '工资总额', '01', '1', 100, '1', '1')");
-        const char* saved = std::getenv("TAVO_SQL_DATA");
-        if (saved) savedDataFolder_ = saved;
-        setenv("TAVO_SQL_DATA", modules_.DataFolder().c_str(), 1);
-        const std::uint16_t port = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
-        acctserver::WriteServerSetting(acctserver::SettingLornLogined, "1");
-        acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
-        acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
-        acctserver::WriteServerSetting(acctserver::SettingPassword,
-                                       testsupport::TempAccountSet::SaPassword);
-        acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port));
-        server_ = std::make_unique<testsupport::ChildProcess>(
-            std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"}, modules_.DataFolder().parent_path());
-        ASSERT_TRUE(server_->WaitForError("listening on 127.0.0.1:" + std::to_string(port),
-                                          std::chrono::seconds(30)))
-            << server_->Err();
+        std::uint16_t port = 0;
+        server_ = acctserver::StartServerChild(ACCTSERVER_PROGRAM, modules_.DataFolder(), port,
+                                               {.firstRunDone = true});
+        ASSERT_TRUE(server_) << "the server program did not come up";
         remote_.SetAddress("127.0.0.1");
         remote_.SetPort(port);
         remote_.SetServerName(acctserver::RMGZServer5ProgId);
@@ -388,17 +375,12 @@ protected:
     void TearDown() override {
         remoteDb_.reset();
         server_.reset();
-        if (savedDataFolder_.empty())
-            unsetenv("TAVO_SQL_DATA");
-        else
-            setenv("TAVO_SQL_DATA", savedDataFolder_.c_str(), 1);
     }
     void KillServer() {
         ::kill(server_->Pid(), SIGKILL);
         EXPECT_EQ(server_->Wait(), 128 + SIGKILL);
     }
 
-    std::string savedDataFolder_;
     std::unique_ptr<testsupport::ChildProcess> server_;
     multitier::TSocketConnection remote_;
     std::unique_ptr<wages::TProviderPayrollDatabase> remoteDb_;

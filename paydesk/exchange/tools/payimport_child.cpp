@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     bde::TSession::SetLocalDataFolder(argv[1]);
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     InProcess connection;
     if (!connection.module_.NewLogin(testsupport::TempAccountSet::Database) ||
         !connection.module_.CheckOperator("系统管理员", testsupport::TempAccountSet::AdminPassword))

@@ -6,7 +6,7 @@
 namespace paydesk::wages::testing {
 
 PayrollConnection::PayrollConnection() {
-    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
+    acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword});
     EXPECT_TRUE(module_.NewLogin(testsupport::TempAccountSet::Database));
     EXPECT_TRUE(module_.CheckOperator("系统管理员", testsupport::TempAccountSet::AdminPassword));
 }
