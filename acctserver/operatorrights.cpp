@@ -298,8 +298,9 @@ void KeepUsersViewsInStep(TServerDatabase& database) {
 }
 
 std::string SessionsOperatorId() {
-    // The text after the name's last '_', then its int where it is one's text as convert writes
-    // it (within the range of int, so that nothing is converted that would not fit).
+    // The text after the name's last '_', made an int where it is digits (with a '-' before
+    // them or not) within the range of int: no other text is converted, so that no user's name
+    // makes the condition fail.
     const std::string tail =
         "select case when charindex('_', n) > 0 then right(n, charindex('_', reverse(n)) - 1) "
         "end as t from (select rtrim(user_name()) as n) n";

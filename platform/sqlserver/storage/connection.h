@@ -83,7 +83,7 @@ private:
     std::vector<std::vector<int>> slots_;
     std::vector<std::string> kept_;  // by parameter number
     bool stepped_ = false;           // since it was made or last reset
-    std::uint64_t lastUse_ = 0;      // the connection's count of uses at its last
+    std::uint64_t lastUse_ = 0;      // the connection's count of uses when last used
 };
 
 // Resets a statement when it goes out of use, so that it holds no read snapshot.
