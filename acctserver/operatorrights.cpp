@@ -97,8 +97,11 @@ std::string BusinessMonthGuardText() {
 }
 
 // The operator a row's ID names is the one the session acts for: his user's name ends in it.
+// The ID is compared with the one the name ends in first, so that the storage finds the rows
+// of the rights tables by their key, not by the pattern on every operator's rows.
 std::string IsTheSessionsOperator(const std::string& id) {
-    return "user_name() like 'operator[_]%[_]' + convert(varchar(12), " + id + ")";
+    return id + " = " + SessionsOperatorId() +
+           " and user_name() like 'operator[_]%[_]' + convert(varchar(12), " + id + ")";
 }
 
 // The rows of a table an operator's data rights give him. Each kind limits its column: to the
@@ -292,6 +295,20 @@ const std::vector<TDataRight>& DataRights() {
 void KeepUsersViewsInStep(TServerDatabase& database) {
     std::lock_guard keeping(keepingLock);
     MakeUsersViews(database);
+}
+
+std::string SessionsOperatorId() {
+    // The text after the name's last '_', made an int where it is digits (with a '-' before
+    // them or not) within the range of int: no other text is converted, so that no user's name
+    // makes the condition fail.
+    const std::string tail =
+        "select case when charindex('_', n) > 0 then right(n, charindex('_', reverse(n)) - 1) "
+        "end as t from (select rtrim(user_name()) as n) n";
+    return "(select case when t like '[0-9]%' and t not like '%[^0-9]%' and (len(t) < 10 or "
+           "len(t) = 10 and t <= '2147483647') then convert(int, t) when t like '-[0-9]%' and "
+           "substring(t, 2, 11) not like '%[^0-9]%' and (len(t) < 11 or len(t) = 11 and t <= "
+           "'-2147483648') then convert(int, t) end from (" +
+           tail + ") t)";
 }
 
 const std::vector<int>& OperatorManagerRights() {

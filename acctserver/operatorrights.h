@@ -69,6 +69,10 @@ const std::vector<TDataRight>& DataRights();
 // server's own login to the set.
 void KeepUsersViewsInStep(TServerDatabase& database);
 
+// An SQL expression: the operator ID the session's user's name ends in (OperatorUserName), NULL
+// where the name ends in no ID. Any ID a user's name ends in is this one.
+std::string SessionsOperatorId();
+
 // The database user an operator of a set acts as: named by the set's database name as the
 // server spells it (case folded) and the operator's ID.
 std::string OperatorUserName(const std::string& databaseKey, int operatorId);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "acctserver/faquery.h"
+#include "acctserver/operatorrights.h"
 #include "acctserver/rmgzserver5.h"
 #include "platform/data/packet.h"
 #include "serverfixture.h"
@@ -28,7 +29,7 @@ protected:
                 "create table GL_GnQx (UserID int not null, GnID int not null, "
                 "primary key (UserID, GnID))\n"
                 "create table GL_Qxkz (UserID int not null, Kzlx char(1) not null, "
-                "Kzdm char(16) not null)\n"
+                "Kzdm char(16) not null, primary key (UserID, Kzlx, Kzdm))\n"
                 "create table GL_PzQx (UserID int not null, qxlx char(1) not null, "
                 "pzsr char(1) null)\n"
                 "create table GL_Pzml (kjqj char(6) not null, pzh int not null, zy varchar(20) null)\n"
@@ -440,6 +441,54 @@ TEST_F(OperatorRightsTest, AnOperatorOfOneSetReachesNothingOfAnother) {
     EXPECT_EQ(Rows("zw0002", "select je from FA_LB order by lbdm"),
               (std::vector<std::string>{"100", "20.5"}));
     EXPECT_EQ(Rows("TavoSys", "select count(*) from TavoGL"), std::vector<std::string>{"2"});
+}
+
+// The users' views find an operator's rights rows by the ID his user's name ends in: for every
+// name whose pattern holds for an ID that ID, and nothing where no int's text ends the name
+// (nothing that would not fit an int is converted).
+TEST_F(OperatorRightsTest, TheSessionsOperatorIdIsTheOneItsUsersNameEndsIn) {
+    struct Case {
+        const char* user;
+        const char* id;  // "none" for NULL
+    } cases[] = {
+        {"operator_zw0001_5", "5"},
+        {"operator_zw0001_0", "0"},
+        {"operator_zw0001_-7", "-7"},
+        {"operator_zw0001_2147483647", "2147483647"},
+        {"operator_zw0001_-2147483648", "-2147483648"},
+        {"operator_a_b_12", "12"},
+        {"OPERATOR_ZW0002_6", "6"},
+        {"operator__3", "3"},
+        {"operator_zw0001_2147483648", "none"},
+        {"operator_zw0001_-2147483649", "none"},
+        {"operator_zw0001_9999999999", "none"},
+        {"operator_zw0001_12345678901", "none"},
+        {"operator_zw0001_", "none"},
+        {"operator_zw0001_x5", "none"},
+        {"operator_zw0001_5x", "none"},
+        {"operator_zw0001_-", "none"},
+        {"operator_zw0001_1-2", "none"},
+        {"plainuser", "none"},
+    };
+    const auto verified = server_->Verify("sa", SaPassword);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        Sql("zw0001", "exec sp_adduser null, " + bde::QuotedStr(c.user));
+        auto session = server_->LoginFor(*verified, c.user, "zw0001");
+        auto value = [&](const std::string& select) {
+            const sqlserver::BatchResult result = session->Execute(select);
+            const std::vector<sqlserver::Value>* row = result.FirstRow();
+            EXPECT_TRUE(row && !row->empty()) << sqlserver::IsqlText(result);
+            return row && !row->empty() ? row->front() : sqlserver::Value{};
+        };
+        EXPECT_EQ(value("select isnull(convert(varchar(12), " + SessionsOperatorId() + "), 'none')"),
+                  sqlserver::Value{std::string(c.id)});
+        if (std::string(c.id) == "none") continue;
+        EXPECT_EQ(value(std::string("select count(*) where user_name() like 'operator[_]%[_]' + "
+                                    "convert(varchar(12), ") +
+                        c.id + ")"),
+                  sqlserver::Value{std::int64_t{1}});
+    }
 }
 
 }  // namespace

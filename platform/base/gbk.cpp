@@ -73,7 +73,22 @@ void ForEachChar(std::string_view s, F&& f) {
     }
 }
 
+// The length of the text's leading run of ASCII, read eight bytes at a time.
+std::size_t AsciiPrefix(std::string_view s) {
+    std::size_t n = 0;
+    for (std::uint64_t word; n + 8 <= s.size(); n += 8) {
+        std::memcpy(&word, s.data() + n, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    while (n < s.size() && static_cast<unsigned char>(s[n]) < 0x80) ++n;
+    return n;
+}
+
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+    return AsciiPrefix(text) == text.size();
+}
 
 std::size_t Utf8SequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -84,24 +99,20 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     thread_local Converter converter("GBK", "UTF-8");
     return converter.Convert(utf8, "from UTF-8 to GBK");
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
+    if (IsAscii(gbk)) return std::string(gbk);
     thread_local Converter converter("UTF-8", "GBK");
     return converter.Convert(gbk, "from GBK to UTF-8");
 }
 
 std::size_t GbkLength(std::string_view utf8) {
-    // A run of ASCII is a byte a character, read eight bytes at a time; the rest starts where
-    // a character does.
-    std::size_t total = 0;
-    for (std::uint64_t word; total + 8 <= utf8.size(); total += 8) {
-        std::memcpy(&word, utf8.data() + total, 8);
-        if ((word & 0x8080808080808080ULL) != 0) break;
-    }
-    while (total < utf8.size() && static_cast<unsigned char>(utf8[total]) < 0x80) ++total;
+    // A run of ASCII is a byte a character; the rest starts where a character does.
+    std::size_t total = AsciiPrefix(utf8);
     if (total == utf8.size()) return total;
     ForEachChar(utf8.substr(total), [&](std::size_t, std::size_t, std::size_t width) {
         total += width;

@@ -10,6 +10,9 @@
 // ever splits a double-byte character: a cut that would leaves the whole character out.
 namespace base {
 
+// True when no byte of the text is above 0x7F: such a text is the same in UTF-8 and in GBK.
+bool IsAscii(std::string_view text);
+
 // UTF-8 to GBK and back. A text that does not convert (a character GBK does not have, bytes
 // that are not valid in the source encoding) raises EConvertError; nothing is dropped silently.
 std::string Utf8ToGbk(std::string_view utf8);

@@ -14,6 +14,25 @@ TEST(Gbk, RoundTripsChineseAndAscii) {
     EXPECT_EQ(base::GbkToUtf8(gbk), text);
 }
 
+// An ASCII text is its own GBK and converts without the converter: every byte below 0x80, a
+// byte above it anywhere (within the first eight, past them) is no ASCII.
+TEST(Gbk, AsciiIsItsOwnGbk) {
+    std::string every;
+    for (int c = 0; c < 0x80; ++c) every += static_cast<char>(c);
+    EXPECT_TRUE(base::IsAscii(every));
+    EXPECT_EQ(base::Utf8ToGbk(every), every);
+    EXPECT_EQ(base::GbkToUtf8(every), every);
+    struct Case {
+        std::string text;
+        bool ascii;
+    } cases[] = {
+        {"", true},           {"card 01", true},        {"0101000012345678 ", true},
+        {"\x80", false},      {"abcdefg\x80", false},   {"abcdefgh\xFF", false},
+        {"0101000012345678中", false},                   {"中", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(base::IsAscii(c.text), c.ascii) << c.text;
+}
+
 TEST(Gbk, TextThatDoesNotConvertIsAnError) {
     EXPECT_THROW(base::Utf8ToGbk("emoji \xF0\x9F\x98\x80"), base::EConvertError);
     EXPECT_THROW(base::Utf8ToGbk("\xFF\xFE"), base::EConvertError);

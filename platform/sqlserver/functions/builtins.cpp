@@ -348,9 +348,12 @@ void RTrim(FunctionCall& call) {
     call.SetText(std::string(TrimTrailingBlanks(call[0].Text())));
 }
 
+char FoldAsciiByte(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
 std::string FoldAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : s) c = FoldAsciiByte(c);
     return s;
 }
 
@@ -362,17 +365,31 @@ std::string ToGbkOrSelf(const std::string& s) {
     }
 }
 
+// The text's GBK bytes: an ASCII text as it stands, any other converted into `room`.
+std::string_view GbkOf(std::string_view text, std::string& room) {
+    if (base::IsAscii(text)) return text;
+    room = ToGbkOrSelf(std::string(text));
+    return room;
+}
+
 void CharIndex(FunctionCall& call) {
     if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
-    std::string needle = FoldAscii(ToGbkOrSelf(call[0].Text()));
-    std::string hay = FoldAscii(ToGbkOrSelf(call[1].Text()));
+    std::string needleRoom, hayRoom;
+    const std::string_view needle = GbkOf(call[0].View(), needleRoom);
+    const std::string_view hay = GbkOf(call[1].View(), hayRoom);
     std::int64_t start = call.Count() > 2 && !call[2].IsNull() ? Int(call[2]) : 1;
     if (start < 1) start = 1;
     if (needle.empty() || static_cast<std::size_t>(start) > hay.size()) return call.SetInteger(0);
+    auto matchesAt = [&](std::size_t i) {
+        if (hay.size() - i < needle.size()) return false;
+        for (std::size_t k = 0; k < needle.size(); ++k)
+            if (FoldAsciiByte(hay[i + k]) != FoldAsciiByte(needle[k])) return false;
+        return true;
+    };
     // Whole characters only: a match must start on a character boundary.
     std::size_t i = 0;
     while (i < hay.size()) {
-        if (i + 1 >= static_cast<std::size_t>(start) && hay.compare(i, needle.size(), needle) == 0)
+        if (i + 1 >= static_cast<std::size_t>(start) && matchesAt(i))
             return call.SetInteger(static_cast<std::int64_t>(i + 1));
         i += static_cast<unsigned char>(hay[i]) >= 0x81 ? 2 : 1;
     }

@@ -77,6 +77,7 @@ Statement::~Statement() {
 }
 
 void Statement::Reset() {
+    lastUse_ = ++connection_.uses_;
     // Every use binds all parameters again: they need no clearing. A statement not stepped
     // since it was made or reset is reset already.
     if (!stepped_) return;
@@ -337,7 +338,9 @@ Statement& Connection::Prepare(const std::string& sql) {
     int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
+    ++statementsMade_;
     auto owned = std::make_unique<Statement>(*this, stmt, std::move(slots));
+    owned->lastUse_ = ++uses_;
     Statement& ref = *owned;
     cache_.emplace(sql, std::move(owned));
     return ref;
@@ -371,7 +374,16 @@ void Connection::ClearCache() {
 }
 
 void Connection::TrimCache() {
-    if (cache_.size() > 2000) ClearCache();
+    if (cache_.size() <= kCacheCapacity) return;
+    std::vector<std::uint64_t> uses;
+    uses.reserve(cache_.size());
+    for (const auto& [sql, st] : cache_) uses.push_back(st->lastUse_);
+    // The use of the oldest statement kept: every use is counted once, so they differ.
+    auto oldestKept = uses.end() - static_cast<std::ptrdiff_t>(kTrimmedCache);
+    std::nth_element(uses.begin(), oldestKept, uses.end());
+    const std::uint64_t cut = *oldestKept;
+    std::erase_if(cache_, [cut](const auto& entry) { return entry.second->lastUse_ < cut; });
+    ++generation_;
 }
 
 std::int64_t Connection::Changes() const {

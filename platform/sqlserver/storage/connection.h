@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -57,6 +58,8 @@ public:
     // them in place.
     static constexpr std::size_t kKeptText = 256;
 
+    // Every use of a kept statement starts with a reset, which marks it used for the
+    // connection's cache.
     void Reset();
     void Bind(int number, const Value& value);  // parameter ?number, 1-based
     // The room kept for a text of parameter ?number, to write it into and then bind it with
@@ -72,6 +75,7 @@ public:
     bool ReadOnly() const;
 
 private:
+    friend class Connection;
     void BindSlot(int index, const Value& value);
 
     Connection& connection_;
@@ -79,6 +83,7 @@ private:
     std::vector<std::vector<int>> slots_;
     std::vector<std::string> kept_;  // by parameter number
     bool stepped_ = false;           // since it was made or last reset
+    std::uint64_t lastUse_ = 0;      // the connection's count of uses when last used
 };
 
 // Resets a statement when it goes out of use, so that it holds no read snapshot.
@@ -110,7 +115,7 @@ public:
     void Attach(const std::string& file, const std::string& schema);
     void Detach(const std::string& schema);
     void Exec(const std::string& sql);
-    // A prepared statement kept for the life of the connection (or until ClearCache).
+    // A prepared statement kept by its text until the cache trims it (TrimCache) or is cleared.
     Statement& Prepare(const std::string& sql);
     void ClearCache();
     // Runs a statement of the engine's own bookkeeping with its parameters (?1, ?2, ...): all
@@ -120,7 +125,16 @@ public:
     void Run(const std::string& sql, const std::vector<Value>& params = {});
     // Changes whenever cached statements were dropped: a holder of one checks it.
     long Generation() const { return generation_; }
+    // The cache keeps at most this many statements between statements. Past it, TrimCache
+    // drops the least recently used down to kTrimmedCache, so that a long run of ever new
+    // statements makes again only the old ones, and holders look theirs up again only once
+    // in a while.
+    static constexpr std::size_t kCacheCapacity = 2000;
+    static constexpr std::size_t kTrimmedCache = kCacheCapacity * 3 / 4;
     void TrimCache();  // between statements, when no prepared statement is in use
+    std::size_t CachedStatements() const { return cache_.size(); }
+    // How many statements the storage was given to prepare since the connection opened.
+    std::int64_t StatementsMade() const { return statementsMade_; }
     std::int64_t Changes() const;
     std::int64_t LastInsertRowid() const;
     bool InTransaction() const;
@@ -156,6 +170,8 @@ private:
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::exception_ptr functionError_;
     long generation_ = 0;
+    std::uint64_t uses_ = 0;  // of kept statements, for their order of use
+    std::int64_t statementsMade_ = 0;
     int busyTimeoutMs_ = kLockTimeoutMs;
 
     // The rows changed in a table since it was last looked at, and how many make it due.

@@ -78,6 +78,49 @@ TEST_F(EngineTypes, ExpressionsAndFunctionsGiveTheServersValues) {
         EXPECT_EQ(Scalar(std::string("select ") + c.expr), c.value) << c.expr;
 }
 
+// CHARINDEX counts GBK bytes from 1 and matches whole characters only, without case, over
+// texts as a table stores them and as literals; ASCII and Chinese texts alike.
+TEST_F(EngineTypes, CharIndexCountsGbkBytesOfWholeCharacters) {
+    Ok("create table #t (id int primary key, s char(12) null, v varchar(20) null)\n"
+       "insert #t values (1, '固定资产', '中文')\n"
+       "insert #t values (2, 'abcABC', 'a中b中')\n"
+       "insert #t values (3, null, 'xyz')");
+    struct Case {
+        const char* call;
+        int id;
+        const char* value;
+    } cases[] = {
+        {"charindex('C', s)", 2, "3"},
+        {"charindex('bc', s, 3)", 2, "5"},
+        {"charindex('abc', s, 2)", 2, "4"},
+        {"charindex('abc', s, 0)", 2, "1"},
+        {"charindex('abc', s, -5)", 2, "1"},
+        {"charindex('c', s, null)", 2, "3"},
+        {"charindex('c', s, 13)", 2, "0"},
+        {"charindex('d', s)", 2, "0"},
+        {"charindex('', s)", 2, "0"},
+        {"charindex('资产', s)", 1, "5"},
+        {"charindex('定', s, 2)", 1, "3"},
+        {"charindex('定', s, 4)", 1, "0"},
+        {"charindex(' ', s)", 1, "9"},
+        {"charindex('形', v)", 1, "0"},  // its GBK bytes are the end of 中 and the start of 文
+        {"charindex('文', v)", 1, "3"},
+        {"charindex('B', v)", 2, "4"},
+        {"charindex('中', v, 2)", 2, "2"},
+        {"charindex('中', v, 3)", 2, "5"},
+        {"charindex('中b', v)", 2, "2"},
+        {"charindex('a', s)", 3, "NULL"},
+        {"charindex(null, v)", 3, "NULL"},
+        {"charindex(s, v)", 3, "NULL"},
+        {"charindex(v, 'axyzb')", 3, "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Scalar(std::string("select ") + c.call + " from #t where id = " +
+                         std::to_string(c.id)),
+                  c.value)
+            << c.call << " on row " << c.id;
+}
+
 TEST_F(EngineTypes, DatesConvertInTheServersStyles) {
     struct Case {
         const char* expr;

@@ -37,5 +37,30 @@ TEST(StorageConnection, ParametersBindByTheirNumber) {
     EXPECT_THROW(connection.Rows("select ?1", {std::int64_t{1}, std::int64_t{2}}), StorageError);
 }
 
+// Past its bound the statement cache lets the least recently used go, not every statement: a
+// statement used all along stays made through a long run of new ones, an old one is made again.
+TEST(StorageConnection, StatementCacheDropsTheLeastRecentlyUsed) {
+    Connection connection;
+    const std::string old = "select 'old'";
+    const std::string recent = "select 'recent'";
+    connection.Prepare(old);
+    const long generation = connection.Generation();
+    for (std::size_t i = 0; i < 3 * Connection::kCacheCapacity; ++i) {
+        connection.Prepare("select " + std::to_string(i));
+        if (i % 100 == 0) connection.Prepare(recent);
+        connection.TrimCache();
+        ASSERT_LE(connection.CachedStatements(), Connection::kCacheCapacity) << i;
+    }
+    EXPECT_GE(connection.CachedStatements(), Connection::kTrimmedCache);
+    EXPECT_NE(connection.Generation(), generation);
+
+    const std::int64_t made = connection.StatementsMade();
+    connection.Prepare(recent);
+    connection.Prepare("select " + std::to_string(3 * Connection::kCacheCapacity - 1));
+    EXPECT_EQ(connection.StatementsMade(), made);
+    EXPECT_EQ(std::get<std::string>(connection.Rows(old).at(0).at(0)), "old");
+    EXPECT_EQ(connection.StatementsMade(), made + 1);
+}
+
 }  // namespace
 }  // namespace sqlserver

@@ -643,6 +643,17 @@ std::vector<Workload> Workloads() {
          },
          {"select count(*) from cards where code like '%0101'",
           "select count(*) from cards where code like '%0101'"}},
+        // The users' views look for the operator's mode letters in a text this way.
+        {"cards: CHARINDEX in char(12) (x10)",
+         1.5,
+         FillCards,
+         [](Side& side, bool engine, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run(engine ? "select count(*) from cards where charindex('0101', code) > 0"
+                                 : "select count(*) from cards where instr(code, '0101') > 0");
+         },
+         {"select count(*) from cards where charindex('0101', code) > 0",
+          "select count(*) from cards where instr(code, '0101') > 0"}},
         {"cards: correlated count (x10)",
          1.5,
          FillCards,
