@@ -81,6 +81,10 @@ private:
     bool stepped_ = false;           // since it was made or last reset
 };
 
+// The order the storage sorts a column's values in: NULL first, then numbers, texts (by
+// `text`, or by their bytes where it is null), binaries.
+int CompareStored(const Value& a, const Value& b, CollationCompare text);
+
 // Resets a statement when it goes out of use, so that it holds no read snapshot.
 struct StatementReset {
     Statement& st;
@@ -99,6 +103,8 @@ public:
     // arguments alone.
     void Register(const char* name, int arity, bool deterministic, FunctionBody body, void* host);
     void RegisterCollation(const char* name, CollationCompare compare);
+    // The comparison registered under `name`; nullptr for none.
+    CollationCompare Collation(const std::string& name) const;
     // Copies the database `fromSchema` of `from` over `toSchema` of this connection, whole, as
     // one consistent image; false when the storage could not, with its message.
     bool CopyDatabase(const std::string& toSchema, Connection& from, const std::string& fromSchema,
@@ -154,6 +160,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     std::vector<std::unique_ptr<Registration>> registrations_;
+    std::unordered_map<std::string, CollationCompare> collations_;
     std::exception_ptr functionError_;
     long generation_ = 0;
     int busyTimeoutMs_ = kLockTimeoutMs;
