@@ -35,6 +35,15 @@ struct Plan {
     bool everyRowBound = false;  // an INSERT whose every literal is converted when bound
     Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
     long generation = -1;
+    // A SELECT of a table's rows in its clustered key's order that may read them in the order
+    // the storage keeps them (QuerySql::storageOrderSql), and its prepared statement. Once the
+    // keys came otherwise, the plan reads through the key.
+    std::string storageOrderSql;
+    std::vector<int> storageOrderKeys;
+    std::vector<std::string> storageOrderCollations;
+    Statement* storageOrderStatement = nullptr;
+    long storageOrderGeneration = -1;
+    bool storageOrderFailed = false;
 };
 
 // The table an INSERT, UPDATE or DELETE writes and the triggers it may fire (the routine

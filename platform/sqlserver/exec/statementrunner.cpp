@@ -298,13 +298,18 @@ bool StatementRunner::MadeForLiterals(const Plan& plan) const {
 }
 
 Statement& StatementRunner::Bind(Plan& plan) {
-    if (!plan.statement || plan.generation != storage_.Generation()) {
-        plan.statement = &storage_.Prepare(plan.sql);
-        plan.generation = storage_.Generation();
+    return Bind(plan, plan.sql, plan.statement, plan.generation);
+}
+
+Statement& StatementRunner::Bind(Plan& plan, const std::string& sql, Statement*& statement,
+                                 long& generation) {
+    if (!statement || generation != storage_.Generation()) {
+        statement = &storage_.Prepare(sql);
+        generation = storage_.Generation();
     } else {
-        plan.statement->Reset();
+        statement->Reset();
     }
-    Statement& st = *plan.statement;
+    Statement& st = *statement;
     for (std::size_t i = 0; i < plan.params.size(); ++i) {
         const Param& p = plan.params[i];
         int index = static_cast<int>(i + 1);

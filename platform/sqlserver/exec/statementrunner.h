@@ -119,6 +119,8 @@ public:
     }
     // The plan's storage statement with the values of its parameters bound.
     Statement& Bind(Plan& plan);
+    // The same for another text of the plan's, with its parameters, prepared into `statement`.
+    Statement& Bind(Plan& plan, const std::string& sql, Statement*& statement, long& generation);
     // A literal's type in the running text.
     SqlType LiteralTypeOf(const Expr& literal) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
@@ -151,6 +153,7 @@ private:
     std::optional<bool> Condition(const Expr& condition, int line);
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
+    bool ReadInStorageOrder(Plan& p, std::vector<std::vector<Value>>& rows);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);

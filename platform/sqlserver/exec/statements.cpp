@@ -32,13 +32,16 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
         plan.sql = q.sql;
         plan.columns = q.columns;
         plan.assignments = q.assignments;
+        plan.storageOrderSql = q.storageOrderSql;
+        plan.storageOrderKeys = q.storageOrderKeys;
+        plan.storageOrderCollations = q.storageOrderCollations;
     });
-    Statement& st = Bind(p);
-    StatementReset reset{st};
     bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
     std::int64_t rows = 0;
     try {
         if (assigns) {
+            Statement& st = Bind(p);
+            StatementReset reset{st};
             // The statement assigns the variables itself, row after row.
             while (st.Step()) {
                 ++rows;
@@ -57,18 +60,74 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
                     item.resultSet.columns.back().size =
                         std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
         }
-        while (st.Step()) {
-            if (cancel_) throw BatchAbort{};
-            item.resultSet.rows.push_back(ReadRow(st, p.columns));
-            if (state_.options.rowCount > 0 &&
-                static_cast<long long>(item.resultSet.rows.size()) >= state_.options.rowCount)
-                break;
+        if (!ReadInStorageOrder(p, item.resultSet.rows)) {
+            Statement& st = Bind(p);
+            StatementReset reset{st};
+            while (st.Step()) {
+                if (cancel_) throw BatchAbort{};
+                item.resultSet.rows.push_back(ReadRow(st, p.columns));
+                if (state_.options.rowCount > 0 &&
+                    static_cast<long long>(item.resultSet.rows.size()) >= state_.options.rowCount)
+                    break;
+            }
         }
         state_.lastRowCount = static_cast<std::int64_t>(item.resultSet.rows.size());
         run_->out->items.push_back(std::move(item));
     } catch (const StorageError& e) {
         RaiseStorage(e, nullptr, "SELECT");
     }
+}
+
+// A table's rows read in the order the storage keeps them are in its clustered key's order
+// whenever their keys come in that order, and such a scan costs less than reading the rows
+// through the key's index and looking each up. The keys are checked as they come: at the
+// first that comes before the one ahead of it, or at an error (which the reading by the key
+// then meets in its own order), the rows read are dropped and the plan reads by the key from
+// then on. False when the rows are to be read by the key.
+bool StatementRunner::ReadInStorageOrder(Plan& p, std::vector<std::vector<Value>>& rows) {
+    if (p.storageOrderSql.empty() || p.storageOrderFailed || state_.options.rowCount > 0)
+        return false;
+    const std::size_t keys = p.storageOrderKeys.size(), columns = p.columns.size();
+    std::vector<CollationCompare> compare;
+    for (const std::string& name : p.storageOrderCollations)
+        compare.push_back(name.empty() ? nullptr : storage_.Collation(name));
+    try {
+        Statement& st = Bind(p, p.storageOrderSql, p.storageOrderStatement,
+                             p.storageOrderGeneration);
+        StatementReset reset{st};
+        // The keys not in the select list, of the last row and of the row read.
+        std::vector<Value> last(keys), next(keys);
+        auto key = [&](const std::vector<Value>& row, const std::vector<Value>& more,
+                       std::size_t k) -> const Value& {
+            const auto place = static_cast<std::size_t>(p.storageOrderKeys[k]);
+            return place < columns ? row[place] : more[k];
+        };
+        bool inOrder = true;
+        while (st.Step()) {
+            if (cancel_) throw BatchAbort{};
+            std::vector<Value> row = ReadRow(st, p.columns);
+            int order = 0;
+            for (std::size_t k = 0; k < keys; ++k) {
+                const auto place = static_cast<std::size_t>(p.storageOrderKeys[k]);
+                if (place >= columns) st.ReadColumn(static_cast<int>(place), next[k]);
+                if (!rows.empty() && order == 0)
+                    order = CompareStored(key(rows.back(), last, k), key(row, next, k),
+                                          compare[k]);
+            }
+            if (order > 0) {
+                inOrder = false;
+                break;
+            }
+            last.swap(next);
+            rows.push_back(std::move(row));
+        }
+        if (inOrder) return true;
+    } catch (const StorageError&) {
+    } catch (const SqlException&) {
+    }
+    p.storageOrderFailed = true;
+    rows.clear();
+    return false;
 }
 
 void StatementRunner::ExecInsert(const InsertStmt& s) {

@@ -166,22 +166,30 @@ Value Statement::ColumnValue(int i) const {
 }
 
 void Statement::ReadColumn(int i, Value& into) const {
-    switch (sqlite3_column_type(stmt_, i)) {
+    // The column's value read through one call of the statement's interface and its type,
+    // text and length from the value itself: each call of the statement's own readers enters
+    // and leaves the connection and checks it for a failed allocation. The connection has no
+    // mutex of its own (it is opened for one thread), so that the value needs none.
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            into = static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+            into = static_cast<std::int64_t>(sqlite3_value_int64(v));
             return;
         case SQLITE_FLOAT:
-            into = sqlite3_column_double(stmt_, i);
+            into = sqlite3_value_double(v);
             return;
         case SQLITE_TEXT: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-            const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
-            into.emplace<std::string>(p, n);
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const auto n = static_cast<std::size_t>(sqlite3_value_bytes(v));
+            if (auto* kept = std::get_if<std::string>(&into))
+                kept->assign(p, n);
+            else
+                into.emplace<std::string>(p, n);
             return;
         }
         case SQLITE_BLOB: {
-            const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
-            into.emplace<std::vector<unsigned char>>(p, p + sqlite3_column_bytes(stmt_, i));
+            const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+            into.emplace<std::vector<unsigned char>>(p, p + sqlite3_value_bytes(v));
             return;
         }
         default:
@@ -474,6 +482,53 @@ void Connection::RegisterCollation(const char* name, CollationCompare compare) {
     int rc = sqlite3_create_collation_v2(db_, name, SQLITE_UTF8, reinterpret_cast<void*>(compare),
                                          CompareCollated, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
+    collations_[name] = compare;
+}
+
+CollationCompare Connection::Collation(const std::string& name) const {
+    auto it = collations_.find(name);
+    return it == collations_.end() ? nullptr : it->second;
+}
+
+int CompareStored(const Value& a, const Value& b, CollationCompare text) {
+    // The storage's classes in its order: NULL, numbers (integers and reals alike), texts,
+    // binaries.
+    auto rank = [](const Value& v) {
+        switch (v.index()) {
+            case 0: return 0;
+            case 1:
+            case 2: return 1;
+            case 3: return 2;
+            default: return 3;
+        }
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    auto sign = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
+    switch (ra) {
+        case 1: {
+            const auto* ia = std::get_if<std::int64_t>(&a);
+            const auto* ib = std::get_if<std::int64_t>(&b);
+            if (ia && ib) return sign(*ia, *ib);
+            const double da = ia ? static_cast<double>(*ia) : std::get<double>(a);
+            const double db = ib ? static_cast<double>(*ib) : std::get<double>(b);
+            return sign(da, db);
+        }
+        case 2: {
+            const std::string& ta = std::get<std::string>(a);
+            const std::string& tb = std::get<std::string>(b);
+            if (text) return text(ta, tb);
+            return sign(std::string_view(ta), std::string_view(tb));
+        }
+        case 3: {
+            const auto& ba = std::get<std::vector<unsigned char>>(a);
+            const auto& bb = std::get<std::vector<unsigned char>>(b);
+            return sign(std::string_view(reinterpret_cast<const char*>(ba.data()), ba.size()),
+                        std::string_view(reinterpret_cast<const char*>(bb.data()), bb.size()));
+        }
+        default:
+            return 0;
+    }
 }
 
 // ---- whole databases ----

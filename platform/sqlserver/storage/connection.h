@@ -86,6 +86,10 @@ private:
     std::uint64_t lastUse_ = 0;      // the connection's count of uses when last used
 };
 
+// The order the storage sorts a column's values in: NULL first, then numbers, texts (by
+// `text`, or by their bytes where it is null), binaries.
+int CompareStored(const Value& a, const Value& b, CollationCompare text);
+
 // Resets a statement when it goes out of use, so that it holds no read snapshot.
 struct StatementReset {
     Statement& st;
@@ -104,6 +108,8 @@ public:
     // arguments alone.
     void Register(const char* name, int arity, bool deterministic, FunctionBody body, void* host);
     void RegisterCollation(const char* name, CollationCompare compare);
+    // The comparison registered under `name`; nullptr for none.
+    CollationCompare Collation(const std::string& name) const;
     // Copies the database `fromSchema` of `from` over `toSchema` of this connection, whole, as
     // one consistent image; false when the storage could not, with its message.
     bool CopyDatabase(const std::string& toSchema, Connection& from, const std::string& fromSchema,
@@ -168,6 +174,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     std::vector<std::unique_ptr<Registration>> registrations_;
+    std::unordered_map<std::string, CollationCompare> collations_;
     std::exception_ptr functionError_;
     long generation_ = 0;
     std::uint64_t uses_ = 0;  // of kept statements, for their order of use

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/tests/engine_fixture.h"
 
@@ -333,6 +335,84 @@ TEST_F(EngineStatements, RowsComeInClusteredKeyOrderElseInsertionOrder) {
     EXPECT_EQ(Run("select a from h"), "a\n3\n1\n2\n(3 rows affected)\n");
     Ok("drop index h.ci alter table h add constraint PK_h primary key clustered (a)");
     EXPECT_EQ(Run("select a from h"), "a\n1\n2\n3\n(3 rows affected)\n");
+}
+
+// A whole table's rows are read in the order the storage keeps them where their keys come in
+// the clustered key's order, and through the key where they do not: the answer is the key's
+// order either way. Each case makes table t, changes it, and reads it twice in one session
+// (the second reading runs the plan the first made).
+TEST_F(EngineStatements, RowsWithoutOrderComeInTheKeysOrderHoweverStored) {
+    const struct {
+        const char* make;
+        const char* query;
+        const char* rows;
+    } cases[] = {
+        {"create table t (k char(8) not null primary key, v int null) insert t values ('a1', 1) "
+         "insert t values ('a2', 2) insert t values ('b1', 3)",
+         "select k, v from t", "k\tv\na1      \t1\na2      \t2\nb1      \t3\n"},
+        // The last row's key comes first.
+        {"create table t (k char(8) not null primary key, v int null) insert t values ('a2', 1) "
+         "insert t values ('b1', 2) insert t values ('a1', 3)",
+         "select k, v from t", "k\tv\na1      \t3\na2      \t1\nb1      \t2\n"},
+        // In order by their bytes, not under the collation.
+        {"create table t (k varchar(8) not null primary key, v int null) insert t values ('B', 1) "
+         "insert t values ('a', 2)",
+         "select k, v from t", "k\tv\na\t2\nB\t1\n"},
+        // Keys the collation finds equal stay in the order they came.
+        {"create table t (k varchar(8) not null, v int null) create clustered index ci on t (k) "
+         "insert t values ('b', 1) insert t values ('B ', 2) insert t values ('a', 3) "
+         "insert t values ('b', 4)",
+         "select v from t", "v\n3\n1\n2\n4\n"},
+        // The key is not in the select list.
+        {"create table t (k char(4) not null primary key, v int null) insert t values ('2', 1) "
+         "insert t values ('1', 2)",
+         "select v from t", "v\n2\n1\n"},
+        {"create table t (a int not null, b char(2) not null, v int null, primary key (a, b)) "
+         "insert t values (1, 'b', 1) insert t values (2, 'a', 2) insert t values (1, 'c', 3) "
+         "insert t values (1, 'a', 4)",
+         "select * from t", "a\tb\tv\n1\ta \t4\n1\tb \t1\n1\tc \t3\n2\ta \t2\n"},
+        {"create table t (k int null, v int null) create clustered index ci on t (k) "
+         "insert t values (1, 1) insert t values (null, 2) insert t values (1, 3)",
+         "select v from t", "v\n2\n1\n3\n"},
+        {"create table t (k numeric(9,2) not null primary key, v int null) "
+         "insert t values (2.25, 1) insert t values (10.5, 2) insert t values (-3, 3)",
+         "select v from t", "v\n3\n1\n2\n"},
+        {"create table t (k datetime not null primary key, v int null) "
+         "insert t values ('2001-02-03', 1) insert t values ('2001-10-01', 2) "
+         "insert t values ('2001-09-30', 3)",
+         "select v from t", "v\n1\n3\n2\n"},
+        // A key changed after the rows were stored.
+        {"create table t (k char(4) not null primary key, v int null) insert t values ('1', 1) "
+         "insert t values ('2', 2) insert t values ('3', 3) update t set k = '0' where v = 3",
+         "select k, v from t", "k\tv\n0   \t3\n1   \t1\n2   \t2\n"},
+        // SET ROWCOUNT takes the first rows by the key.
+        {"create table t (k char(4) not null primary key, v int null) insert t values ('3', 1) "
+         "insert t values ('1', 2) insert t values ('2', 3)",
+         "set rowcount 2 select v from t set rowcount 0", "v\n2\n3\n"},
+    };
+    for (const auto& c : cases) {
+        Ok(c.make);
+        const std::string rows = c.rows;
+        const std::string count =
+            "(" + std::to_string(std::count(rows.begin(), rows.end(), '\n') - 1) +
+            " rows affected)\n";
+        for (int reading = 0; reading < 2; ++reading)
+            EXPECT_EQ(Run(c.query), rows + count) << c.make << " / " << reading;
+        Ok("drop table t");
+    }
+}
+
+// The plan of a reading whose keys came in order meets a row stored out of order later; an
+// error is met at the row the key's order meets first.
+TEST_F(EngineStatements, AReadingInTheStoragesOrderChecksEveryTime) {
+    Ok("create table t (k char(4) not null primary key, v varchar(4) null) "
+       "insert t values ('2', '1') insert t values ('3', 'y')");
+    EXPECT_EQ(Run("select v from t"), "v\n1\ny\n(2 rows affected)\n");
+    Ok("insert t values ('1', 'x')");
+    EXPECT_EQ(Run("select v from t"), "v\nx\n1\ny\n(3 rows affected)\n");
+    EXPECT_EQ(Run("select convert(int, v) from t"),
+              "Msg 245, Level 16, State 1, Line 1\nSyntax error converting the varchar value 'x' "
+              "to a column of data type int.\n");
 }
 
 TEST_F(EngineStatements, SelectIntoThenKeyedByAlter) {

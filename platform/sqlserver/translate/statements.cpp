@@ -196,6 +196,53 @@ std::string Translator::GroupBy(const BoundQuery& q) {
     return sql;
 }
 
+// A table keeps its rows in the order of their rowids, which a scan reads without looking each
+// row up through the key's index. Where the key is not the rowid itself, the runner reads that
+// way and checks the keys as they come (StatementRunner::ReadInStorageOrder).
+void Translator::StorageOrder(const BoundQuery& q, const std::string& items,
+                              const std::string& from, QuerySql& out) {
+    if (q.clusteredOrder.empty() || q.hasTop || q.hasWhere || q.hasHaving || q.cursorRow ||
+        !q.groupBy.empty() || q.select->distinct || q.scope.sources.size() != 1)
+        return;
+    const TableInfo* t = q.scope.sources[0].table.get();
+    if (!t) return;
+    const ColumnInfo* rowid = t->HasIdentity() ? t->IdentityColumn() : t->RowidKey();
+    // The select list's column that gives `c` as the table holds it; -1 for none.
+    auto given = [&](const ColumnInfo& c) {
+        if (q.items.size() != q.columns.size()) return -1;
+        for (std::size_t i = 0; i < q.items.size(); ++i) {
+            const BoundItem& item = q.items[i];
+            if (item.star ? item.column.source == &c
+                          : item.variable.empty() && !item.identity &&
+                                item.value.kind == BoundKind::Column && item.value.column == &c)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    std::string keys;
+    std::vector<int> places;
+    std::vector<std::string> collations;
+    int after = static_cast<int>(q.columns.size());
+    for (const std::string& name : q.clusteredOrder) {
+        int i = t->FindColumn(name);
+        if (i < 0) return;
+        const ColumnInfo& c = t->columns[static_cast<std::size_t>(i)];
+        if (&c == rowid && q.clusteredOrder.size() == 1) return;  // read so already
+        int place = given(c);
+        if (place < 0) {
+            place = after++;
+            keys += ", " + QuoteName(q.firstAlias) + "." + QuoteName(name);
+        }
+        places.push_back(place);
+        // Texts under the server's collation (StorageDeclaration); dates by their bytes.
+        collations.push_back(IsText(c.type.kind) ? "SS" : "");
+    }
+    out.storageOrderSql = "SELECT " + items + keys + " FROM " + from + " ORDER BY " +
+                          QuoteName(q.firstAlias) + ".rowid";
+    out.storageOrderKeys = std::move(places);
+    out.storageOrderCollations = std::move(collations);
+}
+
 QuerySql Translator::Core(const BoundQuery& q) {
     QuerySql out;
     out.columns = q.columns;
@@ -234,6 +281,7 @@ QuerySql Translator::Core(const BoundQuery& q) {
     if (q.hasHaving) sql += " HAVING " + Print(q.having).sql;
     sql += OrderBy(q.orderBy, &q);
     groupFilter_ = std::move(outerFilter);
+    StorageOrder(q, items, from, out);
     for (std::size_t i = 0; i < q.clusteredOrder.size(); ++i)
         sql += (i ? ", " : " ORDER BY ") + QuoteName(q.firstAlias) + "." +
                QuoteName(q.clusteredOrder[i]);

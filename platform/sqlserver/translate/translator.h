@@ -47,6 +47,14 @@ struct QuerySql {
     std::string sql;
     std::vector<OutputColumn> columns;
     std::vector<std::string> assignments;  // SELECT @v = ...: the variable of each column
+    // A whole table's rows given in its clustered key's order (no WHERE, no TOP): the same
+    // select read in the order the storage keeps the rows ("" when the query is not such).
+    // Each key column is read at its place (`storageOrderKeys`): the select list's column
+    // that gives it as stored, or one put after the select list's; the collation the storage
+    // orders it by ("" for its own order of the column's values).
+    std::string storageOrderSql;
+    std::vector<int> storageOrderKeys;
+    std::vector<std::string> storageOrderCollations;
 };
 
 struct DmlSql {
@@ -127,6 +135,8 @@ private:
     std::string LikeIndexRange(const Expr& like, const ExprSql& value, bool& exact);
     QuerySql Print(const BoundQuery& q);
     QuerySql Core(const BoundQuery& q);
+    void StorageOrder(const BoundQuery& q, const std::string& items, const std::string& from,
+                      QuerySql& out);
     QuerySql Compound(const BoundQuery& q);
     // A FROM list; its tables and derived tables one by one (`pieces`) and its join conditions,
     // for a statement that joins them otherwise. `rowidOf` is printed as a query of its table
