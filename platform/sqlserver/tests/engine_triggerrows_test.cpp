@@ -1,6 +1,7 @@
 // What a trigger's firing leaves in the session's tempdb: its inserted and deleted rows and the
 // rows the storage captured for it are given up when the triggers are done, and the pages a
-// large firing filled go back, read through the storage's own page counts.
+// large firing filled go back, read through the storage's own page counts; a trigger that would
+// return at once is not fired, and the storage keeps no rows for it.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@
 namespace sqlserver {
 namespace {
 
-// A session over a server of its own, with a wide table of 10,000 rows (each copy of them about
-// 4 MB, a thousand pages) and a trigger that logs what it saw of an update's rows.
-class TriggerRowsInTempdb : public ::testing::Test {
+// An sa session (with the storage's own view of its tempdb) over a server of its own.
+class OwnServerSession : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/engine_triggerrows_XXXXXX";
@@ -28,15 +28,6 @@ protected:
         Server::Create(folder_, "secret");
         session_ =
             std::make_unique<SessionImpl>(std::make_shared<ServerImpl>(folder_), "sa", "master");
-        Ok("create table d (n int)");
-        for (int n = 0; n < 10; ++n) Ok("insert d values (" + std::to_string(n) + ")");
-        Ok("create table wide (k int primary key, v int, pad char(400))");
-        Ok("insert wide select a.n * 1000 + b.n * 100 + c.n * 10 + e.n, 0, 'x' "
-           "from d a, d b, d c, d e");
-        Ok("create table seen (rows_seen int, changed int)");
-        Ok("create trigger tr_wide on wide for update as\n"
-           "  insert seen select count(*), sum(case when i.v <> dl.v then 1 else 0 end)\n"
-           "  from inserted i join deleted dl on i.k = dl.k");
     }
     void TearDown() override {
         session_.reset();
@@ -48,6 +39,27 @@ protected:
         BatchResult r = session_->Execute(batch);
         ASSERT_FALSE(r.Failed()) << batch << "\n" << IsqlText(r);
     }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<SessionImpl> session_;
+};
+
+// A wide table of 10,000 rows (each copy of them about 4 MB, a thousand pages) and a trigger
+// that logs what it saw of an update's rows.
+class TriggerRowsInTempdb : public OwnServerSession {
+protected:
+    void SetUp() override {
+        OwnServerSession::SetUp();
+        Ok("create table d (n int)");
+        for (int n = 0; n < 10; ++n) Ok("insert d values (" + std::to_string(n) + ")");
+        Ok("create table wide (k int primary key, v int, pad char(400))");
+        Ok("insert wide select a.n * 1000 + b.n * 100 + c.n * 10 + e.n, 0, 'x' "
+           "from d a, d b, d c, d e");
+        Ok("create table seen (rows_seen int, changed int)");
+        Ok("create trigger tr_wide on wide for update as\n"
+           "  insert seen select count(*), sum(case when i.v <> dl.v then 1 else 0 end)\n"
+           "  from inserted i join deleted dl on i.k = dl.k");
+    }
     std::string Seen() {
         std::string text = IsqlText(session_->Execute("select rows_seen, changed from seen"));
         Ok("delete seen");
@@ -56,9 +68,6 @@ protected:
     std::int64_t TempPages(const std::string& count) {
         return IntegerOf(session_->Storage().Rows("PRAGMA temp." + count).at(0).at(0));
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<SessionImpl> session_;
 };
 
 TEST_F(TriggerRowsInTempdb, ALargeFiringLeavesTheTempdbAsSmallAsASmallOne) {
@@ -82,26 +91,12 @@ TEST_F(TriggerRowsInTempdb, ALargeFiringLeavesTheTempdbAsSmallAsASmallOne) {
     EXPECT_EQ(Seen(), "rows_seen\tchanged\n1\t0\n(1 rows affected)\n");
 }
 
-// A table of three cards whose trigger each case writes, on a server of its own.
-class TriggersThatReturnAtOnce : public ::testing::Test {
+// A table of three cards whose trigger each case writes.
+class TriggersThatReturnAtOnce : public OwnServerSession {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/engine_triggerreturn_XXXXXX";
-        folder_ = mkdtemp(pattern);
-        Server::Create(folder_, "secret");
-        session_ =
-            std::make_unique<SessionImpl>(std::make_shared<ServerImpl>(folder_), "sa", "master");
+        OwnServerSession::SetUp();
         Ok("create table log_t (what varchar(20))");
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-    void Ok(const std::string& batch) {
-        BatchResult r = session_->Execute(batch);
-        ASSERT_FALSE(r.Failed()) << batch << "\n" << IsqlText(r);
     }
     std::string Run(const std::string& batch) { return IsqlText(session_->Execute(batch)); }
     // The cards anew, their trigger made after their rows.
@@ -136,9 +131,6 @@ protected:
             rows += Count("SELECT count(*) FROM temp." + QuoteName(TextOf(row[0])));
         return rows;
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<SessionImpl> session_;
 };
 
 // A trigger that returns before it does anything for the statement is not fired, and the
