@@ -44,12 +44,10 @@ std::string TDepreciationRows::MonthRowsText(const std::string& gsdm, const std:
                                              const std::string& rows) {
     const std::string mm = month.substr(4, 2);
     const std::string year = QuotedStr(month.substr(0, 4)), company = QuotedStr(gsdm);
-    auto from = [&](const char* column) {
-        return std::string("(select r.") + column + " from " + rows + " r where r.gddm=FA_ZJFP.gddm)";
-    };
-    return "update FA_ZJFP set zj" + mm + "=" + from("zj") + ", zjl" + mm + "=" + from("zjl") +
-           ", bmmc" + mm + "=" + from("bmmc") + " where gsdm=" + company + " and kjnd=" + year +
-           " and gddm in (select r.gddm from " + rows + " r where r.fresh=0)\n" +
+    // One join by the row's key: a card is in `rows` once.
+    return "update FA_ZJFP set zj" + mm + "=r.zj, zjl" + mm + "=r.zjl, bmmc" + mm +
+           "=r.bmmc from " + rows + " r where FA_ZJFP.gsdm=" + company +
+           " and FA_ZJFP.kjnd=" + year + " and FA_ZJFP.gddm=r.gddm and r.fresh=0\n" +
            "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" + mm +
            ") select " + company + ", r.gddm, " + year + ", r.zj, r.zjl, r.bmmc from " + rows +
            " r where r.fresh=1";

@@ -302,9 +302,11 @@ std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
 }
 
 void TCardPass::EnsureWorkTable() const {
+    // A batch names each card once, and the save joins the cards and the year rows by their
+    // own keys: the table keeps no key of its own, which every row's insert would pay for.
     try {
         c_.db().Execute("create table " + std::string(WorkTable) +
-                        " (gddm char(40) not null primary key, kpbh int not null, zj float not null, zjl float "
+                        " (gddm char(40) not null, kpbh int not null, zj float not null, zjl float "
                         "not null, ljzj float not null, bmmc varchar(30) null, fresh int not null)");
     } catch (const base::Exception&) {
         // The session made it in an earlier pass; each batch empties it first.

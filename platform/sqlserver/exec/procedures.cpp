@@ -13,8 +13,6 @@ namespace sqlserver {
 
 namespace {
 
-constexpr int kMaxNesting = 32;
-
 std::string RoutineKey(const std::string& schema, int id, int number) {
     return CatalogKey(schema) + "." + std::to_string(id) + ";" + std::to_string(number);
 }

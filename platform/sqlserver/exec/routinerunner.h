@@ -86,6 +86,8 @@ public:
 
     void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
     void ExecDmlStatement(const Stmt& s);
+    // Runs `s` with the storage keeping its rows for the triggers of the table `tag` ("": none).
+    void ExecCapturing(const std::string& tag, const Stmt& s);
     bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
     // Reads a table's triggers again when a definition changed since, or a moment passed.
@@ -117,6 +119,9 @@ private:
     // The table `s` writes, kept with its triggers; the table null when the statement names
     // none (the statement itself reports the name it cannot find).
     DmlTarget& TargetOf(const Stmt& s, DmlTarget& fresh);
+    // Whether the trigger fires for `s`, whose columns UPDATE() names are `f`'s.
+    bool Acts(int triggerId, const CreateTriggerStmt& trigger, const Firing& f,
+              const Stmt& s) const;
     RoutineHost& host_;
     BindContext& names_;
     SessionState& state_;

@@ -17,6 +17,9 @@ namespace sqlserver {
 // QUOTED_IDENTIFIER ON: the text is read that way whenever it runs.
 inline constexpr int QuotedIdentifierStatus = 0x40000;
 
+// How deep procedures and triggers nest (Msg 217 past it).
+inline constexpr int kMaxNesting = 32;
+
 struct RoutineRunner::Routine {
     std::string text;
     bool quotedIdentifier = false;
@@ -52,6 +55,8 @@ struct RoutineRunner::Firing {
     std::shared_ptr<const TableInfo> inserted, deleted;
     bool allColumns = false;           // INSERT: every column counts as updated
     std::vector<std::string> updated;  // UPDATE: the columns it sets, case folded
+    // What UPDATE(column) answers in it; `column` case folded.
+    bool Updates(const std::string& column) const;
 };
 
 struct RoutineRunner::Cursor {

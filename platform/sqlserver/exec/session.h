@@ -89,6 +89,7 @@ public:
         return state_.actingUser.empty() ? "dbo" : state_.actingUser;
     }
     std::string RunningViewCheck() const override { return state_.viewCheck; }
+    const std::string& RunningCapture() const override { return state_.capturing; }
 
     // AdminHost
     int Spid() const override { return state_.spid; }

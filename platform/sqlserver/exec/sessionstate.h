@@ -61,6 +61,9 @@ struct SessionState {
     // The view check of the INSERT or UPDATE through a view that is running (its trigger's
     // name, DmlSql::checkName), "" between them.
     std::string viewCheck;
+    // The table whose rows the storage keeps for the triggers of the statement running (its
+    // capture tag), "" while no statement's triggers wait for rows.
+    std::string capturing;
 };
 
 }  // namespace sqlserver

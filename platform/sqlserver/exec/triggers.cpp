@@ -3,13 +3,18 @@
 //
 // The storage keeps the rows a statement writes: temporary storage triggers on a table with
 // triggers copy each new and old row into the session's capture tables, from which every
-// firing trigger takes its own `inserted` and `deleted`. Once the triggers ran, all of these
+// firing trigger takes its own `inserted` and `deleted`. They copy only while a statement runs
+// whose triggers fire (ss_capturing() names its table): a trigger that would return at once,
+// such as one opening with IF NOT UPDATE(c) RETURN for a statement that does not set c, is
+// not fired, and its statement keeps no rows. Once the triggers ran, all of these
 // are emptied, and the tempdb gives their pages back when the transaction ends
 // (TempSystemTables): an update of every card would otherwise keep four copies of the cards in
 // the session's memory until it closes.
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/sqlserver/exec/routines.h"
 #include "platform/sqlserver/exec/tempsystemtables.h"
@@ -41,6 +46,82 @@ bool Fires(const CreateTriggerStmt& t, StmtKind kind) {
                                       : t.onDelete;
 }
 
+// The columns UPDATE() names in the triggers of `s`: every one for an INSERT, those of its SET
+// list for an UPDATE, none for a DELETE.
+void SetUpdated(RoutineRunner::Firing& f, const Stmt& s) {
+    f.allColumns = s.kind == StmtKind::Insert;
+    f.updated.clear();
+    if (s.kind == StmtKind::Update)
+        for (const auto& set : static_cast<const UpdateStmt&>(s).sets)
+            if (!set.column.empty()) f.updated.push_back(CatalogKey(set.column));
+}
+
+// A condition of UPDATE() alone, with NOT, AND and OR: its value, the same in every firing of
+// one statement; nothing when it reads anything else.
+std::optional<bool> UpdatedCondition(const Expr& e, const RoutineRunner::Firing& f) {
+    switch (e.kind) {
+        case ExprKind::GlobalVariable:
+            if (e.op.rfind("update(", 0) != 0) return std::nullopt;
+            return f.Updates(e.op.substr(7, e.op.size() - 8));
+        case ExprKind::Not: {
+            std::optional<bool> v = UpdatedCondition(*e.args[0], f);
+            if (!v) return std::nullopt;
+            return !*v;
+        }
+        case ExprKind::And:
+        case ExprKind::Or: {
+            std::optional<bool> a = UpdatedCondition(*e.args[0], f);
+            std::optional<bool> b = UpdatedCondition(*e.args[1], f);
+            if (!a || !b) return std::nullopt;
+            return e.kind == ExprKind::And ? *a && *b : *a || *b;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+bool IsReturn(const Stmt& s) {
+    if (s.kind == StmtKind::Block) {
+        const auto& body = static_cast<const BlockStmt&>(s).body;
+        return !body.empty() && IsReturn(*body.front());
+    }
+    return s.kind == StmtKind::Return && !static_cast<const SimpleStmt&>(s).expr;
+}
+
+// Whether the trigger returns before it does anything in the firing `f`: past SET NOCOUNT and
+// DECLAREs of built-in types (which leave nothing behind once it returns) it comes to a
+// RETURN, or to an IF of UPDATE() alone that holds and returns (IF NOT UPDATE(c) RETURN).
+bool ReturnsAtOnce(const CreateTriggerStmt& t, const RoutineRunner::Firing& f) {
+    std::vector<std::string> declared;
+    for (const StmtPtr& st : t.body) {
+        switch (st->kind) {
+            case StmtKind::SetOption: {
+                const auto& set = static_cast<const SetOptionStmt&>(*st);
+                if (set.options.size() != 1 || set.options[0] != "nocount") return false;
+                continue;
+            }
+            case StmtKind::Declare:
+                // An unknown type or a name declared twice fails the firing.
+                for (const auto& v : static_cast<const DeclareStmt&>(*st).vars) {
+                    if (!v.type.known ||
+                        std::find(declared.begin(), declared.end(), v.name) != declared.end())
+                        return false;
+                    declared.push_back(v.name);
+                }
+                continue;
+            case StmtKind::If: {
+                const auto& when = static_cast<const IfStmt&>(*st);
+                if (when.otherwise || !IsReturn(*when.then)) return false;
+                std::optional<bool> holds = UpdatedCondition(*when.condition, f);
+                return holds && *holds;
+            }
+            default:
+                return IsReturn(*st);
+        }
+    }
+    return false;
+}
+
 // The table a data statement writes: UPDATE and DELETE may name it by an alias of their FROM list.
 const ObjectName* TargetName(const Stmt& s, const std::vector<TableSource>*& from) {
     switch (s.kind) {
@@ -57,6 +138,10 @@ const ObjectName* TargetName(const Stmt& s, const std::vector<TableSource>*& fro
 }
 
 }  // namespace
+
+bool RoutineRunner::Firing::Updates(const std::string& column) const {
+    return allColumns || std::find(updated.begin(), updated.end(), column) != updated.end();
+}
 
 void RoutineRunner::ExecCreateTrigger(const CreateTriggerStmt& s) {
     DatabaseCatalog& cat = host_.CatalogFor(s.name);
@@ -156,7 +241,8 @@ void RoutineRunner::PrepareCapture(const TableInfo& table) {
         std::string columns = ColumnList(table, "");
         connection_.Exec("CREATE TEMP TABLE " + newRows + " (" + columns + ")");
         connection_.Exec("CREATE TEMP TABLE " + oldRows + " (" + columns + ")");
-        std::string on = " ON " + table.SqlName() + " BEGIN ";
+        std::string on = " ON " + table.SqlName() + " WHEN ss_capturing() = " + QuoteText(tag) +
+                         " BEGIN ";
         std::string keepNew =
             "INSERT INTO " + newRows + " VALUES (" + ColumnList(table, "NEW.") + "); ";
         std::string keepOld =
@@ -203,6 +289,29 @@ void RoutineRunner::ExecDmlStatement(const Stmt& s) {
                 ExecCurrentOf(s);
             break;
     }
+}
+
+// The storage keeps a statement's rows only for the table whose triggers wait for them, and
+// none of a statement that fires nothing (an INSERT ... EXEC's procedure may write that table).
+void RoutineRunner::ExecCapturing(const std::string& tag, const Stmt& s) {
+    const std::string outer = std::exchange(state_.capturing, tag);
+    try {
+        ExecDmlStatement(s);
+    } catch (...) {
+        state_.capturing = outer;
+        throw;
+    }
+    state_.capturing = outer;
+}
+
+// A trigger fires for its kinds of statement, unless it is the one running (below), or it
+// would return at once: UPDATE() answers for the whole statement, so such a firing changes
+// nothing, and the storage need not keep the statement's rows for it. At the nesting limit it
+// fires, to fail as it would.
+bool RoutineRunner::Acts(int triggerId, const CreateTriggerStmt& trigger, const Firing& f,
+                         const Stmt& s) const {
+    if (FiresItself(triggerId) || !Fires(trigger, s.kind)) return false;
+    return state_.nestLevel >= kMaxNesting || !ReturnsAtOnce(trigger, f);
 }
 
 // Triggers nest: one that writes a table fires that table's triggers, and so on to the routines'
@@ -257,10 +366,12 @@ void RoutineRunner::ExecDml(const Stmt& s) {
         target.triggers = TriggersOf(*table);
     const std::shared_ptr<TableTriggers> tt = target.triggers;
     bool fires = false;
-    if (tt)
-        for (const auto& t : tt->triggers)
-            fires = fires || (!FiresItself(t.id) && Fires(*t.routine->trigger, s.kind));
-    if (!fires) return ExecDmlStatement(s);
+    if (tt) {
+        Firing probe;
+        SetUpdated(probe, s);
+        for (const auto& t : tt->triggers) fires = fires || Acts(t.id, *t.routine->trigger, probe, s);
+    }
+    if (!fires) return ExecCapturing("", s);
 
     PrepareCapture(*table);
     // Outside a transaction, the statement and its triggers are one transaction of their own.
@@ -282,7 +393,7 @@ void RoutineRunner::ExecDml(const Stmt& s) {
     };
     std::size_t mark = runner_.Current()->out->items.size();
     try {
-        ExecDmlStatement(s);
+        ExecCapturing(Tag(*table), s);
     } catch (...) {
         undo();
         throw;
@@ -341,8 +452,9 @@ void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, cons
     // runs within aside (by that one's depth) and gives them back when it is done.
     std::vector<std::pair<std::string, std::string>> keptAside;  // its table, the rows' room
     for (const auto& t : tt.triggers) {
-        if (FiresItself(t.id) || !Fires(*t.routine->trigger, s.kind)) continue;
         auto f = std::make_shared<Firing>();
+        SetUpdated(*f, s);
+        if (!Acts(t.id, *t.routine->trigger, *f, s)) continue;
         f->triggerId = t.id;
         const auto depth =
             std::count_if(firings_.begin(), firings_.end(),
@@ -367,10 +479,6 @@ void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, cons
             info->indexes.clear();
             *pseudo = info;
         }
-        if (s.kind == StmtKind::Insert) f->allColumns = true;
-        if (s.kind == StmtKind::Update)
-            for (const auto& set : static_cast<const UpdateStmt&>(s).sets)
-                if (!set.column.empty()) f->updated.push_back(CatalogKey(set.column));
         ready.emplace_back(t, f);
     }
     // The rows are given up when the triggers are done, or when one fails inside a transaction
@@ -426,13 +534,7 @@ bool RoutineRunner::RoutineGlobal(const std::string& name, Value& value) const {
     else if (name == kCurrentRowParam)
         value = state_.currentRowid;
     else if (name.rfind("update(", 0) == 0) {
-        std::string column = name.substr(7, name.size() - 8);
-        bool set = false;
-        if (!firings_.empty()) {
-            const Firing& f = *firings_.back();
-            set = f.allColumns ||
-                  std::find(f.updated.begin(), f.updated.end(), column) != f.updated.end();
-        }
+        bool set = !firings_.empty() && firings_.back()->Updates(name.substr(7, name.size() - 8));
         value = std::int64_t{set ? 1 : 0};
     } else {
         return false;

@@ -969,6 +969,9 @@ void LoginNameFn(FunctionCall& call) {
 void ViewCheckFn(FunctionCall& call) {
     call.SetText(Host(call)->RunningViewCheck());
 }
+void CaptureFn(FunctionCall& call) {
+    call.SetText(Host(call)->RunningCapture());
+}
 void HostNameFn(FunctionCall& call) {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
@@ -1145,6 +1148,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_subquery_rows", 0, 0, R::Helper, 0, 0, -1, SubqueryRows, false},
         {"", "ss_raise", 3, 3, R::Helper, 0, 0, -1, RaiseFn, false},
         {"", "ss_viewcheck", 0, 0, R::Helper, 0, 0, -1, ViewCheckFn, false},
+        {"", "ss_capturing", 0, 0, R::Helper, 0, 0, -1, CaptureFn, false},
     };
     return functions;
 }

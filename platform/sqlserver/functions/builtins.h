@@ -37,6 +37,8 @@ public:
     virtual std::string UserName() const = 0;
     // The name of the view check whose statement is running (DmlSql::checkName), "" for none.
     virtual std::string RunningViewCheck() const = 0;
+    // The table whose written rows the running statement's triggers will read, "" for none.
+    virtual const std::string& RunningCapture() const = 0;
 };
 
 // How a built-in function's result type follows from its arguments.

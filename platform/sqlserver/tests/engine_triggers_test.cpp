@@ -141,6 +141,25 @@ TEST_F(EngineTriggers, TriggersNestTo32LevelsAndFailBeyond) {
     EXPECT_EQ(Scalar("select (select count(*) from a) + (select count(*) from b)"), "0");
 }
 
+// A trigger that would return at once still counts a level: fired past the limit it fails.
+TEST_F(EngineTriggers, ATriggerThatReturnsAtOnceFailsBeyondTheNestingLimit) {
+    Ok("create table a (n int) create table c (n int) create table b (n int, z int) "
+       "create table lim (n int)");
+    for (const char* pair : {"a on a for insert as\n  if (select n from inserted) < (select n from "
+                             "lim) insert c select n + 1 from inserted",
+                             "c on c for insert as\n  if (select n from inserted) < (select n from "
+                             "lim) insert a select n + 1 from inserted"})
+        Ok(std::string("create trigger tr_") + pair + "\n  else update b set n = n");
+    Ok("create trigger tr_b on b for update as\nif not update(z) return\nprint 'never'");
+    Ok("insert b values (0, 0) insert lim values (31)");
+    EXPECT_EQ(Run("set nocount on insert a values (1) select count(*) from c"),
+              "\n15\n(1 rows affected)\n");
+    Ok("delete a delete c update lim set n = 32");
+    const std::string failed = Run("set nocount on insert a values (1)");
+    EXPECT_EQ(failed.substr(0, failed.find(',')), "Msg 217") << failed;
+    EXPECT_EQ(Scalar("select (select count(*) from a) + (select count(*) from c)"), "0");
+}
+
 // A trigger fired again through the other table's trigger while it runs sees its own rows, and
 // the firing it ran within still sees its rows after it.
 TEST_F(EngineTriggers, ATriggerFiredWithinItselfLeavesTheOuterFiringItsRows) {
