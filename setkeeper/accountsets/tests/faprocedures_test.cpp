@@ -500,7 +500,8 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheUndoOfAnOlderSet) {
 
 // An older set's card states get the set's own from its upgrade: here a roll-back that took
 // nothing back and a card list without the method's name, after which March's end shows C1's
-// cost before its increase, C2 reduced, and the list names C1's method.
+// cost before its increase, C2 reduced, the list names C1's method, and March's opening rows
+// of the depreciation run have C1 without March's depreciation, with March's amount.
 TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
     Ok("DROP PROCEDURE fa_KPRollBack");
     Ok("CREATE PROCEDURE fa_KPRollBack @gsdm varchar(12), @after char(8), @steps varchar(255), "
@@ -518,6 +519,8 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
     EXPECT_EQ(Trim(cards[0].back()),
               Trim(Query("SELECT zjffmc FROM FA_Zjff WHERE zjffdm = 2").at(0).at(0)));
     EXPECT_NE(Trim(cards[0].back()), "");
+    EXPECT_THAT(Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 5, 6, 9}),
+                ElementsAre("C1|1000|288|12"));
 }
 
 // An older set's card audit trigger is made anew by its upgrade, which may run again: here one
