@@ -244,13 +244,16 @@ TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCard
 // depreciation and workload rows alone and zero a card only for its own audited reduction of
 // the month: C5's stored month amount and rate are no figures of the month, C2's second
 // record of its reduction changes nothing, C1's unaudited one of March does not count and its
-// audited one of April counts in April.
+// audited one of April counts in April; C1's workload of January 2004 is taken off its
+// accumulated workload in every period of 2003.
 TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
     Card(5, "C5", "02", "设备", "02", "生产部", 800, 80, "20020110", "1");
     Ok("UPDATE FA_Kp SET yzje = 7, yzjl = 0.02, ljgzl = 100 WHERE gddm IN ('C1', 'C5')\n"
+       "UPDATE FA_Kp SET ljgzl = 115 WHERE gddm = 'C1'\n"
        "INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
        "VALUES (' ', 7, 'C1', '2', '', '', '20030325', '经手人', '0', '0')\n"
        "INSERT INTO FA_Gzl (gsdm, gddm, kjnd, gzl02, gzl03) VALUES (' ', 'C1', '2003', 20, 30)\n"
+       "INSERT INTO FA_Gzl (gsdm, gddm, kjnd, gzl01) VALUES (' ', 'C1', '2004', 15)\n"
        "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj03) VALUES ('X', 'C5', '2003', 99)");
     Change(8, "C2", '2', "", "", "20030321");
     Change(9, "C1", '2', "", "", "20030402");
