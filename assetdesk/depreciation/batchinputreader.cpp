@@ -42,11 +42,32 @@ std::string Kinds(const std::vector<TChangeRow>& rows, Pred in) {
     return text;
 }
 
-// A FA_ZJFP row of a card: its year and the twelve amounts and rates.
+// What the inputs read of a FA_ZJFP row of a card: its year, the previous month's amount and
+// rate, and its last month with an amount (0 without one) with that month's figures
+// (January's rate and no amount without one).
 struct TYearRow {
     std::string kjnd;
-    TMonthFigures months[12];
+    TMonthFigures previous;
+    int last = 0;
+    TMonthFigures lastFigures;
 };
+
+// The year select's columns after gddm and kjnd: the previous month's amount and rate, then
+// the row's last month with an amount and that month's amount and rate, worked out by the
+// server so that two figures of the twelve months cross the link rather than twenty-four. A
+// NULL amount counts as none, as 0 does.
+std::string YearRowColumns(const std::string& previousMonth) {
+    std::string last, amount, rate;
+    for (int m = 12; m >= 1; --m) {
+        const std::string two = TwoDigitMonth(m);
+        const std::string when = " when zj" + two + "<>0 then ";
+        last += when + std::to_string(m);
+        amount += when + "zj" + two;
+        rate += when + "zjl" + two;
+    }
+    return ", zj" + previousMonth + ", zjl" + previousMonth + ", case" + last + " else 0 end, case" +
+           amount + " else 0 end, case" + rate + " else zjl01 end";
+}
 
 }  // namespace
 
@@ -69,13 +90,12 @@ void TBatchInputReader::LoadPassValues() {
 }
 
 std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
-    const std::vector<TCardMonthValues>& cards) const {
+    const std::vector<TCardMonthValues>& cards, const std::vector<double>& monthWorkloads) const {
     std::vector<TCardInputs> out(cards.size());
     if (cards.empty()) return out;
     const TCardSession& s = c_.session;
     const std::string month = s.BusinessMonth();
     const std::string previous = PreviousMonth(month);
-    const std::string mm = month.substr(4, 2);
 
     std::string list;
     for (const TCardMonthValues& card : cards) list += (list.empty() ? "" : ",") + QuotedStr(card.gddm);
@@ -98,12 +118,6 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
                        TStoredCard{static_cast<long long>(Number(kp.Value(i, "kpbh"))),
                                    Number(kp.Value(i, "gzzl")), Number(kp.Value(i, "ljgzl"))});
 
-    std::map<std::string, double> workload;
-    TQueryRows gzl = c_.db.Select("select gddm, gzl" + mm + " from FA_GZL" + where +
-                                  " and kjnd=" + QuotedStr(s.GszCurrentYear()));
-    for (std::size_t i = 0; i < gzl.rows.size(); ++i)
-        workload.emplace(bde::DisplayText(gzl.rows[i][0]), Number(gzl.rows[i][1]));
-
     std::map<std::string, std::vector<TChangeRow>> changes;
     TQueryRows bdd = c_.db.Select("select gddm, bddbh, bdlx, bdrq, bdqnr from FA_BDD" + where +
                                   " and ysh='1' order by bdrq, bddbh");
@@ -113,20 +127,22 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
              bde::DisplayText(bdd.Value(i, "bdlx")), bde::DisplayText(bdd.Value(i, "bdrq")),
              bde::DisplayText(bdd.Value(i, "bdqnr"))});
 
+    // The card's rows of the previous month's year on and, where it has none of them, its
+    // latest: no input looks at another. Over the range of the batch's codes, as the cards'.
     std::map<std::string, std::vector<TYearRow>> years;
-    std::string amounts;
-    for (int m = 1; m <= 12; ++m)
-        amounts += ", zj" + TwoDigitMonth(m) + ", zjl" + TwoDigitMonth(m);
-    TQueryRows zjfp = c_.db.Select("select gddm, kjnd" + amounts + " from FA_ZJFP" + where);
-    for (std::size_t i = 0; i < zjfp.rows.size(); ++i) {
+    const std::string previousYear = previous.substr(0, 4);
+    TQueryRows zjfp = c_.db.Select(
+        "select gddm, kjnd" + YearRowColumns(previous.substr(4, 2)) + " from FA_ZJFP z where " +
+        c_.Company() + " and gddm between " + QuotedStr(cards.front().gddm) + " and " +
+        QuotedStr(cards.back().gddm) + " and (kjnd>=" + QuotedStr(previousYear) +
+        " or kjnd=(select max(y.kjnd) from FA_ZJFP y where y.gsdm=z.gsdm and y.gddm=z.gddm))");
+    for (const auto& values : zjfp.rows) {
         TYearRow row;
-        row.kjnd = bde::DisplayText(zjfp.Value(i, "kjnd")).substr(0, 4);
-        for (int m = 1; m <= 12; ++m) {
-            std::string two = TwoDigitMonth(m);
-            row.months[m - 1] = {Number(zjfp.Value(i, "zj" + two)),
-                                 Number(zjfp.Value(i, "zjl" + two))};
-        }
-        years[bde::DisplayText(zjfp.Value(i, "gddm"))].push_back(row);
+        row.kjnd = bde::DisplayText(values[1]).substr(0, 4);
+        row.previous = {Number(values[2]), Number(values[3])};
+        row.last = static_cast<int>(Number(values[4]));
+        row.lastFigures = {Number(values[5]), Number(values[6])};
+        years[bde::DisplayText(values[0])].push_back(row);
     }
 
     static const std::vector<TChangeRow> noChanges;
@@ -142,8 +158,7 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
         const std::vector<TYearRow>& rows = yearsFound == years.end() ? noRows : yearsFound->second;
         const TYearRow* latest = nullptr;
         for (const TYearRow& row : rows) {
-            if (row.kjnd == previous.substr(0, 4))
-                in.previous = row.months[std::stoi(previous.substr(4, 2)) - 1];
+            if (row.kjnd == previousYear) in.previous = row.previous;
             if (row.kjnd == s.GszCurrentYear()) result.yearRowExists = true;
             if (!latest || row.kjnd > latest->kjnd) latest = &row;
         }
@@ -163,8 +178,7 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
                 break;
             }
         }
-        if (auto found = workload.find(card.gddm); found != workload.end())
-            in.workload.month = found->second;
+        in.workload.month = monthWorkloads[k];
         in.ljzjChanges = SumCardDepreciationChanges(monthChanges_, card.gddm, 0, 0);
         if (card.zjff < 2 || card.zjff > 6) {
             if (auto found = formulas_.find(card.zjff); found != formulas_.end())
@@ -178,13 +192,8 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
         std::string after;
         if (latest) {
             // In the card's latest year, the last month with an amount, else 01.
-            int last = 0;
-            for (int m = 12; m >= 1 && last == 0; --m)
-                if (latest->months[m - 1].zj != 0) last = m;
-            TMonthFigures figures = last ? latest->months[last - 1]
-                                         : TMonthFigures{0, latest->months[0].zjl};
-            in.changes.lastDepreciated = figures;
-            after = latest->kjnd + TwoDigitMonth(last ? last : 1) + "31";
+            in.changes.lastDepreciated = latest->lastFigures;
+            after = latest->kjnd + TwoDigitMonth(latest->last ? latest->last : 1) + "31";
         }
         // A card never depreciated counts every change before the month.
         in.changes.sinceLastDepreciated = Kinds(

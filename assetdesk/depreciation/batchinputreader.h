@@ -9,8 +9,9 @@
 #include "assetdesk/depreciation/depreciationinput.h"
 
 // Reads what the engine needs of many cards at once: the same inputs TDepreciationInputReader
-// gathers card by card, in four selects for a whole batch of cards and two for the whole
-// pass, none of them over all the company's cards.
+// gathers card by card, in three selects for a whole batch of cards and two for the whole
+// pass, none of them over all the company's cards; the month's workload comes with the
+// month-opening rows.
 namespace assetdesk {
 
 class TBatchInputReader {
@@ -29,8 +30,11 @@ public:
         long long kpbh = 0;  // the card's number
     };
     // The inputs of the cards, given in the order of their codes as the month-opening rows
-    // come, in their order. Failures pass on as base::EDatabaseError.
-    std::vector<TCardInputs> Read(const std::vector<TCardMonthValues>& cards) const;
+    // come, in their order; `monthWorkloads` holds each card's workload of the month as those
+    // rows give it (their ygzl, FA_GZL's of the month), one for each card. Failures pass on as
+    // base::EDatabaseError.
+    std::vector<TCardInputs> Read(const std::vector<TCardMonthValues>& cards,
+                                  const std::vector<double>& monthWorkloads) const;
 
 private:
     TCardContext c_;

@@ -112,9 +112,11 @@ void TCardPass::ReadPage() {
     TQueryRows rows = pages_->Next();
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         const data::Variant& stored = rows.Value(i, "yzje");
+        const data::Variant& workload = rows.Value(i, "ygzl");
         cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
                           bde::DisplayText(rows.Value(i, "zkdm")),
-                          stored.IsNull() ? 0 : stored.AsFloat()});
+                          stored.IsNull() ? 0 : stored.AsFloat(),
+                          workload.IsNull() ? 0 : workload.AsFloat()});
     }
     read_ += static_cast<int>(rows.rows.size());
     more_ = static_cast<int>(rows.rows.size()) >= PageSize();
@@ -181,6 +183,7 @@ TPassResult TCardPass::Run() {
         if (cards_.empty()) break;
         const std::size_t to = std::min(cards_.size(), size);
         std::vector<TCardMonthValues> values;
+        std::vector<double> workloads;
         std::vector<std::size_t> computable;  // the batch's cards that are computed
         for (std::size_t i = 0; i < to; ++i) {
             const TPassCard& card = cards_[i];
@@ -193,11 +196,12 @@ TPassResult TCardPass::Run() {
             }
             if (state->second == "0") continue;
             values.push_back(card.values);
+            workloads.push_back(card.ygzl);
             computable.push_back(i);
         }
         std::vector<TBatchInputReader::TCardInputs> inputs;
         try {
-            inputs = reader.Read(values);
+            inputs = reader.Read(values, workloads);
         } catch (const base::Exception& failure) {
             return loadFailed(failure);
         }

@@ -36,10 +36,11 @@ void ExpectSameInputs(const TDepreciationInput& a, const TDepreciationInput& b) 
     EXPECT_EQ(a.changes.lastDepreciated.zjl, b.changes.lastDepreciated.zjl);
 }
 
-// Cards of every shape the per-card reader distinguishes, read both ways: a workload card with
-// changes in three periods and a stop in April, a formula card, a card of a method without a
-// formula, a card with rows of two years, one without any row or change, and one of another
-// company that must not leak into the first.
+// Cards of every shape the per-card reader distinguishes, read both ways in May and in
+// January (the previous month in the year before): a workload card with changes in three
+// periods and a stop in April, a formula card, a card of a method without a formula, a card
+// with rows of two years, one without any row or change, one whose only row is years old, and
+// one of another company that must not leak into the first.
 TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
     Sql("insert into FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje) values "
         "(' ', 7, '自定义', 'zjxm04*0.001', 'zjxm13*zjxm10'), (' ', 8, '无公式', NULL, NULL)");
@@ -49,6 +50,7 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
     AddCard(4, "C4", "yz=5000, ljzj=300");
     AddCard(5, "C5");
     AddCard(6, "C1", "yz=1", "001");
+    AddCard(7, "C7", "yz=2000, ljzj=60");
     Sql("insert into FA_Gzl (gsdm, gddm, kjnd, gzl05) values (' ', 'C1', '2003', 3000), "
         "('001', 'C1', '2003', 99)");
     TDepreciationRows rows(Context());
@@ -56,6 +58,9 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
     rows.SaveMonth("C1", "200304", 0, 0.5, "");
     rows.SaveMonth("C4", "200211", 80, 0.008, "");
     rows.SaveMonth("C4", "200304", 70, 0.007, "");
+    rows.SaveMonth("C4", "200212", 75, 0.0075, "");
+    rows.SaveMonth("C7", "200110", 20, 0.01, "");
+    rows.SaveMonth("C7", "200111", 0, 0.01, "");
     AddChange(1, 'G', "200000", "250000", "20030510");
     AddChange(2, 'G', "250000", "260000", "20030512", "", "0");
     AddChange(3, 'L', "10000", "10100.5", "20030511");
@@ -71,18 +76,32 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
     std::vector<TCardMonthValues> cards = {
         {"C1", 4, 100000, 10000, 5000, 0.05, 10, 16, 16, 0}, {"C2", 7, 1000, 0, 0, 0, 10, 0, 0, 0},
         {"C3", 8, 1000, 0, 0, 0, 10, 0, 0, 0},               {"C4", 2, 5000, 300, 0, 0, 5, 6, 6, 0},
-        {"C5", 2, 0, 0, 0, 0, 5, 58, 58, 0}};
-    TDepreciationInputReader single(Context());
-    ASSERT_TRUE(single.LoadMonthDepreciationChanges());
+        {"C5", 2, 0, 0, 0, 0, 5, 58, 58, 0},                 {"C7", 2, 2000, 60, 0, 0, 5, 3, 3, 0}};
+    for (const char* date : {"20030101", "20030515"}) {
+        SCOPED_TRACE(date);
+        session.GszBusinessDate = date;
+        TDepreciationInputReader single(Context());
+        ASSERT_TRUE(single.LoadMonthDepreciationChanges());
+        TBatchInputReader batch(Context());
+        batch.LoadPassValues();
+        // C1's workload of the month, as the month-opening rows give it from FA_Gzl.
+        double c1 = session.BusinessMonth() == "200305" ? 3000 : 0;
+        std::vector<TBatchInputReader::TCardInputs> read =
+            batch.Read(cards, {c1, 0, 0, 0, 0, 0});
+        ASSERT_EQ(read.size(), cards.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            std::optional<TDepreciationInput> one = single.Read(cards[i]);
+            ASSERT_TRUE(one.has_value());
+            ExpectSameInputs(read[i].input, *one);
+        }
+    }
+    // The figures those reads agree on, in May.
     TBatchInputReader batch(Context());
     batch.LoadPassValues();
-    std::vector<TBatchInputReader::TCardInputs> read = batch.Read(cards);
-    ASSERT_EQ(read.size(), cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        std::optional<TDepreciationInput> one = single.Read(cards[i]);
-        ASSERT_TRUE(one.has_value());
-        ExpectSameInputs(read[i].input, *one);
-    }
+    std::vector<TBatchInputReader::TCardInputs> read = batch.Read(cards, {3000, 0, 0, 0, 0, 0});
+    EXPECT_EQ(read[3].input.previous.zj, 70);
+    EXPECT_EQ(read[5].input.changes.lastDepreciated.zj, 20);  // October 2001, its only amount
+    EXPECT_EQ(read[5].input.changes.lastDepreciated.zjl, 0.01);
     EXPECT_EQ(read[0].input.changes.businessMonth, "GLS");  // the company's own records only
     EXPECT_TRUE(read[0].yearRowExists);
     EXPECT_TRUE(read[3].yearRowExists);

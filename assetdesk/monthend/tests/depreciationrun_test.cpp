@@ -203,15 +203,15 @@ TEST_F(DepreciationRunTest, AFailedBatchIsRolledBackWholeAndReported) {
         if (text.find("Transaction") != std::string::npos) words.push_back(text);
     EXPECT_EQ(words, (std::vector<std::string>{"Begin Transaction", "Commit Transaction",
                                                "Begin Transaction", "Rollback Transaction"}));
-    // A batch's inputs come in three selects that name all its cards and one over the range
-    // of their codes, not per card.
+    // A batch's inputs come in one select that names all its cards and two over the range of
+    // their codes, not per card.
     int batchReads = 0, rangeReads = 0;
     for (const std::string& text : failing.sent) {
         if (text.find("gddm in ('E") != std::string::npos) ++batchReads;
         if (text.find("gddm between 'E") != std::string::npos) ++rangeReads;
     }
-    EXPECT_EQ(batchReads, 6);
-    EXPECT_EQ(rangeReads, 2);
+    EXPECT_EQ(batchReads, 2);
+    EXPECT_EQ(rangeReads, 4);
 
     // A transaction that cannot begin is never rolled back.
     shown.clear();

@@ -132,39 +132,58 @@ BEGIN
 END
 IF CHARINDEX(' zj ', @s) > 0 OR CHARINDEX(' yzje ', @s) > 0
 BEGIN
-    SELECT z.gddm,
-        CONVERT(float, SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0))) AS later,
-        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE CASE WHEN @kept >= 1 THEN ISNULL(z.zj01, 0) ELSE 0 END + CASE WHEN @kept >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @kept >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @kept >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @kept >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @kept >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @kept >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @kept >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @kept >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @kept >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @kept >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @kept >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END)) AS upto,
-        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 WHEN 12 THEN z.zj12 END, 0) END)) AS cur,
-        SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0) END) AS rate
-    INTO #zj FROM FA_Zjfp z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd >= @year GROUP BY z.gddm
-    CREATE INDEX i_zj ON #zj (gddm)
-    -- A card without rows has no amount of the month; one pass over the rows makes both steps.
+    -- A card's row of the day's year (one at most) gives the day's month and the months after
+    -- those kept; each step writes only the cards it changes. A card without the row has no
+    -- amount of the month.
     IF CHARINDEX(' yzje ', @s) > 0
         UPDATE #kp SET yzje = 0, yzjl = 0 WHERE ISNULL(yzje, 1) <> 0 OR ISNULL(yzjl, 1) <> 0
     IF CHARINDEX(' zj ', @s) > 0 AND CHARINDEX(' yzje ', @s) > 0
-        UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)
-        FROM #zj d WHERE d.gddm = #kp.gddm
+        UPDATE #kp SET ljzj = ljzj - (CASE WHEN @kept < 1 THEN ISNULL(z.zj01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.zj12, 0) ELSE 0 END),
+            yzje = ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 WHEN 12 THEN z.zj12 END, 0),
+            yzjl = ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0)
+        FROM FA_Zjfp z WHERE z.gsdm = @gsdm AND z.gddm = #kp.gddm AND z.kjnd = @year
+          AND (CASE WHEN @kept < 1 THEN ISNULL(z.zj01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.zj12, 0) ELSE 0 END <> 0
+            OR ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 WHEN 12 THEN z.zj12 END, 0) <> 0
+            OR ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0) <> 0)
     ELSE IF CHARINDEX(' zj ', @s) > 0
-        UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+        UPDATE #kp SET ljzj = ljzj - (CASE WHEN @kept < 1 THEN ISNULL(z.zj01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.zj12, 0) ELSE 0 END)
+        FROM FA_Zjfp z WHERE z.gsdm = @gsdm AND z.gddm = #kp.gddm AND z.kjnd = @year
+          AND CASE WHEN @kept < 1 THEN ISNULL(z.zj01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.zj12, 0) ELSE 0 END <> 0
     ELSE
-        UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+        UPDATE #kp SET yzje = ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 WHEN 12 THEN z.zj12 END, 0),
+            yzjl = ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0)
+        FROM FA_Zjfp z WHERE z.gsdm = @gsdm AND z.gddm = #kp.gddm AND z.kjnd = @year
+          AND (ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 WHEN 12 THEN z.zj12 END, 0) <> 0
+            OR ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0) <> 0)
+    -- Then every month of the later years' rows.
+    IF CHARINDEX(' zj ', @s) > 0
+        UPDATE #kp SET ljzj = ljzj - d.later
+        FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0))) AS later
+              FROM FA_Zjfp z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd > @year GROUP BY z.gddm) d
+        WHERE d.gddm = #kp.gddm AND d.later <> 0
 END
 IF CHARINDEX(' gz ', @s) > 0 OR CHARINDEX(' ygzl ', @s) > 0
 BEGIN
-    SELECT z.gddm,
-        CONVERT(float, SUM(ISNULL(z.gzl01, 0) + ISNULL(z.gzl02, 0) + ISNULL(z.gzl03, 0) + ISNULL(z.gzl04, 0) + ISNULL(z.gzl05, 0) + ISNULL(z.gzl06, 0) + ISNULL(z.gzl07, 0) + ISNULL(z.gzl08, 0) + ISNULL(z.gzl09, 0) + ISNULL(z.gzl10, 0) + ISNULL(z.gzl11, 0) + ISNULL(z.gzl12, 0))) AS later,
-        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE CASE WHEN @kept >= 1 THEN ISNULL(z.gzl01, 0) ELSE 0 END + CASE WHEN @kept >= 2 THEN ISNULL(z.gzl02, 0) ELSE 0 END + CASE WHEN @kept >= 3 THEN ISNULL(z.gzl03, 0) ELSE 0 END + CASE WHEN @kept >= 4 THEN ISNULL(z.gzl04, 0) ELSE 0 END + CASE WHEN @kept >= 5 THEN ISNULL(z.gzl05, 0) ELSE 0 END + CASE WHEN @kept >= 6 THEN ISNULL(z.gzl06, 0) ELSE 0 END + CASE WHEN @kept >= 7 THEN ISNULL(z.gzl07, 0) ELSE 0 END + CASE WHEN @kept >= 8 THEN ISNULL(z.gzl08, 0) ELSE 0 END + CASE WHEN @kept >= 9 THEN ISNULL(z.gzl09, 0) ELSE 0 END + CASE WHEN @kept >= 10 THEN ISNULL(z.gzl10, 0) ELSE 0 END + CASE WHEN @kept >= 11 THEN ISNULL(z.gzl11, 0) ELSE 0 END + CASE WHEN @kept >= 12 THEN ISNULL(z.gzl12, 0) ELSE 0 END END)) AS upto,
-        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.gzl01 WHEN 2 THEN z.gzl02 WHEN 3 THEN z.gzl03 WHEN 4 THEN z.gzl04 WHEN 5 THEN z.gzl05 WHEN 6 THEN z.gzl06 WHEN 7 THEN z.gzl07 WHEN 8 THEN z.gzl08 WHEN 9 THEN z.gzl09 WHEN 10 THEN z.gzl10 WHEN 11 THEN z.gzl11 WHEN 12 THEN z.gzl12 END, 0) END)) AS cur
-    INTO #gz FROM FA_Gzl z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd >= @year GROUP BY z.gddm
-    CREATE INDEX i_gz ON #gz (gddm)
-    IF CHARINDEX(' gz ', @s) > 0
-        UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
     IF CHARINDEX(' ygzl ', @s) > 0
-    BEGIN
-        UPDATE #kp SET ygzl = 0
-        UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-    END
+        UPDATE #kp SET ygzl = 0 WHERE ISNULL(ygzl, 1) <> 0
+    IF CHARINDEX(' gz ', @s) > 0 AND CHARINDEX(' ygzl ', @s) > 0
+        UPDATE #kp SET ljgzl = ljgzl - (CASE WHEN @kept < 1 THEN ISNULL(z.gzl01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.gzl02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.gzl03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.gzl04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.gzl05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.gzl06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.gzl07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.gzl08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.gzl09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.gzl10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.gzl11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.gzl12, 0) ELSE 0 END),
+            ygzl = ISNULL(CASE @month WHEN 1 THEN z.gzl01 WHEN 2 THEN z.gzl02 WHEN 3 THEN z.gzl03 WHEN 4 THEN z.gzl04 WHEN 5 THEN z.gzl05 WHEN 6 THEN z.gzl06 WHEN 7 THEN z.gzl07 WHEN 8 THEN z.gzl08 WHEN 9 THEN z.gzl09 WHEN 10 THEN z.gzl10 WHEN 11 THEN z.gzl11 WHEN 12 THEN z.gzl12 END, 0)
+        FROM FA_Gzl z WHERE z.gsdm = @gsdm AND z.gddm = #kp.gddm AND z.kjnd = @year
+          AND (CASE WHEN @kept < 1 THEN ISNULL(z.gzl01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.gzl02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.gzl03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.gzl04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.gzl05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.gzl06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.gzl07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.gzl08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.gzl09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.gzl10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.gzl11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.gzl12, 0) ELSE 0 END <> 0
+            OR ISNULL(CASE @month WHEN 1 THEN z.gzl01 WHEN 2 THEN z.gzl02 WHEN 3 THEN z.gzl03 WHEN 4 THEN z.gzl04 WHEN 5 THEN z.gzl05 WHEN 6 THEN z.gzl06 WHEN 7 THEN z.gzl07 WHEN 8 THEN z.gzl08 WHEN 9 THEN z.gzl09 WHEN 10 THEN z.gzl10 WHEN 11 THEN z.gzl11 WHEN 12 THEN z.gzl12 END, 0) <> 0)
+    ELSE IF CHARINDEX(' gz ', @s) > 0
+        UPDATE #kp SET ljgzl = ljgzl - (CASE WHEN @kept < 1 THEN ISNULL(z.gzl01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.gzl02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.gzl03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.gzl04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.gzl05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.gzl06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.gzl07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.gzl08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.gzl09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.gzl10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.gzl11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.gzl12, 0) ELSE 0 END)
+        FROM FA_Gzl z WHERE z.gsdm = @gsdm AND z.gddm = #kp.gddm AND z.kjnd = @year
+          AND CASE WHEN @kept < 1 THEN ISNULL(z.gzl01, 0) ELSE 0 END + CASE WHEN @kept < 2 THEN ISNULL(z.gzl02, 0) ELSE 0 END + CASE WHEN @kept < 3 THEN ISNULL(z.gzl03, 0) ELSE 0 END + CASE WHEN @kept < 4 THEN ISNULL(z.gzl04, 0) ELSE 0 END + CASE WHEN @kept < 5 THEN ISNULL(z.gzl05, 0) ELSE 0 END + CASE WHEN @kept < 6 THEN ISNULL(z.gzl06, 0) ELSE 0 END + CASE WHEN @kept < 7 THEN ISNULL(z.gzl07, 0) ELSE 0 END + CASE WHEN @kept < 8 THEN ISNULL(z.gzl08, 0) ELSE 0 END + CASE WHEN @kept < 9 THEN ISNULL(z.gzl09, 0) ELSE 0 END + CASE WHEN @kept < 10 THEN ISNULL(z.gzl10, 0) ELSE 0 END + CASE WHEN @kept < 11 THEN ISNULL(z.gzl11, 0) ELSE 0 END + CASE WHEN @kept < 12 THEN ISNULL(z.gzl12, 0) ELSE 0 END <> 0
+    ELSE
+        UPDATE #kp SET ygzl = ISNULL(CASE @month WHEN 1 THEN z.gzl01 WHEN 2 THEN z.gzl02 WHEN 3 THEN z.gzl03 WHEN 4 THEN z.gzl04 WHEN 5 THEN z.gzl05 WHEN 6 THEN z.gzl06 WHEN 7 THEN z.gzl07 WHEN 8 THEN z.gzl08 WHEN 9 THEN z.gzl09 WHEN 10 THEN z.gzl10 WHEN 11 THEN z.gzl11 WHEN 12 THEN z.gzl12 END, 0)
+        FROM FA_Gzl z WHERE z.gsdm = @gsdm AND z.gddm = #kp.gddm AND z.kjnd = @year AND ISNULL(CASE @month WHEN 1 THEN z.gzl01 WHEN 2 THEN z.gzl02 WHEN 3 THEN z.gzl03 WHEN 4 THEN z.gzl04 WHEN 5 THEN z.gzl05 WHEN 6 THEN z.gzl06 WHEN 7 THEN z.gzl07 WHEN 8 THEN z.gzl08 WHEN 9 THEN z.gzl09 WHEN 10 THEN z.gzl10 WHEN 11 THEN z.gzl11 WHEN 12 THEN z.gzl12 END, 0) <> 0
+    IF CHARINDEX(' gz ', @s) > 0
+        UPDATE #kp SET ljgzl = ljgzl - d.later
+        FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(z.gzl01, 0) + ISNULL(z.gzl02, 0) + ISNULL(z.gzl03, 0) + ISNULL(z.gzl04, 0) + ISNULL(z.gzl05, 0) + ISNULL(z.gzl06, 0) + ISNULL(z.gzl07, 0) + ISNULL(z.gzl08, 0) + ISNULL(z.gzl09, 0) + ISNULL(z.gzl10, 0) + ISNULL(z.gzl11, 0) + ISNULL(z.gzl12, 0))) AS later
+              FROM FA_Gzl z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd > @year GROUP BY z.gddm) d
+        WHERE d.gddm = #kp.gddm AND d.later <> 0
 END
 IF CHARINDEX(' codes ', @s) > 0
 BEGIN

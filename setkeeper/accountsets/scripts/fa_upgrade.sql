@@ -3,8 +3,10 @@
 -- of fa_procedures.sql. The undo of a month-end close takes back exactly the month counters the
 -- close raised and joins its work tables through their indexes; the card states find a month's
 -- reductions by their date, not card by card, read only the change records their steps use, find a
--- day's codes over indexed work tables, join the method's name in their last select, and the
--- group's figures sum each company's cards over a narrow work table. One batch; it may run again.
+-- day's codes over indexed work tables, take the depreciation and workload booked after the day
+-- back from each card's row of the year and the later years' sums, writing only the cards they
+-- change, join the method's name in their last select, and the group's figures sum each company's
+-- cards over a narrow work table. One batch; it may run again.
 
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('TG_FA_KP_Update') AND type = 'TR')
     DROP TRIGGER TG_FA_KP_Update

@@ -244,13 +244,16 @@ TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCard
 // depreciation and workload rows alone and zero a card only for its own audited reduction of
 // the month: C5's stored month amount and rate are no figures of the month, C2's second
 // record of its reduction changes nothing, C1's unaudited one of March does not count and its
-// audited one of April counts in April.
+// audited one of April counts in April; C1's workload of January 2004 is taken off its
+// accumulated workload in every period of 2003.
 TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
     Card(5, "C5", "02", "设备", "02", "生产部", 800, 80, "20020110", "1");
     Ok("UPDATE FA_Kp SET yzje = 7, yzjl = 0.02, ljgzl = 100 WHERE gddm IN ('C1', 'C5')\n"
+       "UPDATE FA_Kp SET ljgzl = 115 WHERE gddm = 'C1'\n"
        "INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
        "VALUES (' ', 7, 'C1', '2', '', '', '20030325', '经手人', '0', '0')\n"
        "INSERT INTO FA_Gzl (gsdm, gddm, kjnd, gzl02, gzl03) VALUES (' ', 'C1', '2003', 20, 30)\n"
+       "INSERT INTO FA_Gzl (gsdm, gddm, kjnd, gzl01) VALUES (' ', 'C1', '2004', 15)\n"
        "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj03) VALUES ('X', 'C5', '2003', 99)");
     Change(8, "C2", '2', "", "", "20030321");
     Change(9, "C1", '2', "", "", "20030402");
@@ -500,7 +503,8 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheUndoOfAnOlderSet) {
 
 // An older set's card states get the set's own from its upgrade: here a roll-back that took
 // nothing back and a card list without the method's name, after which March's end shows C1's
-// cost before its increase, C2 reduced, and the list names C1's method.
+// cost before its increase, C2 reduced, the list names C1's method, and March's opening rows
+// of the depreciation run have C1 without March's depreciation, with March's amount.
 TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
     Ok("DROP PROCEDURE fa_KPRollBack");
     Ok("CREATE PROCEDURE fa_KPRollBack @gsdm varchar(12), @after char(8), @steps varchar(255), "
@@ -518,6 +522,8 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
     EXPECT_EQ(Trim(cards[0].back()),
               Trim(Query("SELECT zjffmc FROM FA_Zjff WHERE zjffdm = 2").at(0).at(0)));
     EXPECT_NE(Trim(cards[0].back()), "");
+    EXPECT_THAT(Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 5, 6, 9}),
+                ElementsAre("C1|1000|288|12"));
 }
 
 // An older set's card audit trigger is made anew by its upgrade, which may run again: here one
