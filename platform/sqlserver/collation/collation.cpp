@@ -200,6 +200,25 @@ int CompareText(std::string_view a, std::string_view b) {
             i = at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
             break;
         }
+        // A shorter code (a department's) in one word of its first and last four bytes: the
+        // first byte that differs lies in the first four, or past them in the last four.
+        if (n >= 4 && n < 8) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 4);
+            std::memcpy(&a1, a.data() + n - 4, 4);
+            std::memcpy(&b0, b.data(), 4);
+            std::memcpy(&b1, b.data() + n - 4, 4);
+            const std::uint64_t wa = a0 | std::uint64_t{a1} << 32;
+            const std::uint64_t wb = b0 | std::uint64_t{b1} << 32;
+            if (((wa | wb) & 0x8080808080808080ULL) != 0) return full();
+            const std::uint64_t differ = wa ^ wb;
+            if (differ == 0) {
+                i = n;
+            } else {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+                i = k < 4 ? k : n - 8 + k;
+            }
+        }
     }
     for (; i < n; ++i) {
         const unsigned char ca = static_cast<unsigned char>(a[i]);

@@ -69,6 +69,13 @@ const Pair kPairs[] = {
     {"blanks, then a tab", "ab \t", "ab", 1},
     {"blanks, then a letter", "ab  c", "ab", 1},
     {"padded against padded", "D001  ", "d001    ", 0},
+    {"short codes equal", "D001  ", "D001  ", 0},
+    {"short codes, last byte", "D0001", "D0002", -1},
+    {"short codes, case then a difference past four", "abcDe", "ABCdF", -1},
+    {"short codes, padding against a tab", "D001  ", "D001\t ", -1},
+    {"short codes, padding against a letter", "D01   ", "D01A  ", -1},
+    {"short codes, Chinese after the difference", "Ab中", "Ac中", -1},
+    {"short codes, Chinese in the last four", "AB中", "AB丁", 1},
 };
 
 TEST(SortKey, OrdersAsCompareText) {
