@@ -345,7 +345,7 @@ void LTrim(FunctionCall& call) {
 
 void RTrim(FunctionCall& call) {
     if (call[0].IsNull()) return call.SetNull();
-    call.SetText(std::string(TrimTrailingBlanks(call[0].Text())));
+    call.SetText(TrimTrailingBlanks(call[0].View()));
 }
 
 std::string FoldAscii(std::string s) {
