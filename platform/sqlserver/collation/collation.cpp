@@ -236,9 +236,33 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() > n ? 1 : -1;
 }
 
+namespace {
+
+// Whether eight bytes are ASCII without lower-case letters: below 0x80, adding 0x1F to a byte
+// sets its high bit from 'a' on and adding 0x05 from '{' on, neither carrying into the next.
+inline bool PlainBytes(std::uint64_t w) {
+    constexpr std::uint64_t high = 0x8080808080808080ULL;
+    return ((w | ((w + 0x1F1F1F1F1F1F1F1FULL) & ~(w + 0x0505050505050505ULL))) & high) == 0;
+}
+
+}  // namespace
+
 std::string_view SortKey(std::string_view text, std::string& buffer) {
     text = text.substr(0, TrimmedLength(text));
+    const std::size_t n = text.size();
     std::size_t i = 0;
+    // A code is mostly its own key: looked over eight bytes at a time, and what is left of
+    // four to seven bytes in one word of its first and last four.
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if (!PlainBytes(w)) break;
+    }
+    if (i + 8 > n && n - i >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, text.data() + i, 4);
+        std::memcpy(&last, text.data() + n - 4, 4);
+        if (PlainBytes(first | std::uint64_t{last} << 32)) i = n;
+    }
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80 || (c >= 'a' && c <= 'z')) break;

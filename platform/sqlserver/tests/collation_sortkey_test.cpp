@@ -167,6 +167,15 @@ TEST(SortKey, PlainTextIsItsOwnKey) {
     EXPECT_EQ(key.data(), code.data());
     EXPECT_TRUE(buffer.empty());
     EXPECT_EQ(SortKey("d001", buffer), "D001");
+    const std::string card = "0101000000012  ";
+    key = SortKey(card, buffer);
+    EXPECT_EQ(key, "0101000000012");
+    EXPECT_EQ(key.data(), card.data());
+    // A lower-case letter in a word of eight, in the last four or in the bytes after them.
+    EXPECT_EQ(SortKey("0123a567", buffer), "0123A567");
+    EXPECT_EQ(SortKey("01234567Dab1", buffer), "01234567DAB1");
+    EXPECT_EQ(SortKey("01234567ABCz", buffer), "01234567ABCZ");
+    EXPECT_EQ(SortKey("012345678z", buffer), "012345678Z");
     EXPECT_EQ(SortKey("   ", buffer), "");
     // A GBK character's key is its two bytes, a character outside GBK 0xFF and three bytes.
     EXPECT_EQ(SortKey("A中", buffer), "A\xD6\xD0");
