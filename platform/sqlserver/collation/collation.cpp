@@ -197,8 +197,15 @@ int CompareText(std::string_view a, std::string_view b) {
                 i = at + 8;
                 continue;
             }
-            i = at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-            break;
+            // The first bytes that differ, taken from the words; past a difference but for
+            // case the words go on.
+            const int shift = std::countr_zero(differ) & ~7;
+            const std::uint32_t ca = static_cast<std::uint32_t>(wa >> shift) & 0xFF;
+            const std::uint32_t cb = static_cast<std::uint32_t>(wb >> shift) & 0xFF;
+            if (ca == ' ' || cb == ' ') return full();
+            const std::uint32_t ka = AsciiKey(ca), kb = AsciiKey(cb);
+            if (ka != kb) return ka < kb ? -1 : 1;
+            i = at + static_cast<std::size_t>(shift) / 8 + 1;
         }
         // A shorter code (a department's) in one word of its first and last four bytes: the
         // first byte that differs lies in the first four, or past them in the last four.
