@@ -197,8 +197,34 @@ int CompareText(std::string_view a, std::string_view b) {
                 i = at + 8;
                 continue;
             }
-            i = at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-            break;
+            // The first bytes that differ, taken from the words; past a difference but for
+            // case the words go on.
+            const int shift = std::countr_zero(differ) & ~7;
+            const std::uint32_t ca = static_cast<std::uint32_t>(wa >> shift) & 0xFF;
+            const std::uint32_t cb = static_cast<std::uint32_t>(wb >> shift) & 0xFF;
+            if (ca == ' ' || cb == ' ') return full();
+            const std::uint32_t ka = AsciiKey(ca), kb = AsciiKey(cb);
+            if (ka != kb) return ka < kb ? -1 : 1;
+            i = at + static_cast<std::size_t>(shift) / 8 + 1;
+        }
+        // A shorter code (a department's) in one word of its first and last four bytes: the
+        // first byte that differs lies in the first four, or past them in the last four.
+        if (n >= 4 && n < 8) {
+            std::uint32_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.data(), 4);
+            std::memcpy(&a1, a.data() + n - 4, 4);
+            std::memcpy(&b0, b.data(), 4);
+            std::memcpy(&b1, b.data() + n - 4, 4);
+            const std::uint64_t wa = a0 | std::uint64_t{a1} << 32;
+            const std::uint64_t wb = b0 | std::uint64_t{b1} << 32;
+            if (((wa | wb) & 0x8080808080808080ULL) != 0) return full();
+            const std::uint64_t differ = wa ^ wb;
+            if (differ == 0) {
+                i = n;
+            } else {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+                i = k < 4 ? k : n - 8 + k;
+            }
         }
     }
     for (; i < n; ++i) {
@@ -217,9 +243,33 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() > n ? 1 : -1;
 }
 
+namespace {
+
+// Whether eight bytes are ASCII without lower-case letters: below 0x80, adding 0x1F to a byte
+// sets its high bit from 'a' on and adding 0x05 from '{' on, neither carrying into the next.
+inline bool PlainBytes(std::uint64_t w) {
+    constexpr std::uint64_t high = 0x8080808080808080ULL;
+    return ((w | ((w + 0x1F1F1F1F1F1F1F1FULL) & ~(w + 0x0505050505050505ULL))) & high) == 0;
+}
+
+}  // namespace
+
 std::string_view SortKey(std::string_view text, std::string& buffer) {
     text = text.substr(0, TrimmedLength(text));
+    const std::size_t n = text.size();
     std::size_t i = 0;
+    // A code is mostly its own key: looked over eight bytes at a time, and what is left of
+    // four to seven bytes in one word of its first and last four.
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if (!PlainBytes(w)) break;
+    }
+    if (i + 8 > n && n - i >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, text.data() + i, 4);
+        std::memcpy(&last, text.data() + n - 4, 4);
+        if (PlainBytes(first | std::uint64_t{last} << 32)) i = n;
+    }
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80 || (c >= 'a' && c <= 'z')) break;

@@ -282,9 +282,10 @@ void Like(FunctionCall& call) {
 // by it in plain byte order, without calling the collation for every pair of rows. It is
 // given as a text, which the storage sorts fastest by its bytes, and never shown.
 void SortKeyFn(FunctionCall& call) {
-    if (call[0].IsNull()) return call.SetNull();
+    const std::optional<std::string_view> text = call[0].ViewUnlessNull();
+    if (!text) return call.SetNull();
     thread_local std::string buffer;
-    call.SetText(SortKey(call[0].View(), buffer));
+    call.SetText(SortKey(*text, buffer));
 }
 
 // ---- texts (positions and lengths in GBK bytes) ----
@@ -345,7 +346,7 @@ void LTrim(FunctionCall& call) {
 
 void RTrim(FunctionCall& call) {
     if (call[0].IsNull()) return call.SetNull();
-    call.SetText(std::string(TrimTrailingBlanks(call[0].Text())));
+    call.SetText(TrimTrailingBlanks(call[0].View()));
 }
 
 char FoldAsciiByte(char c) {

@@ -596,6 +596,15 @@ std::string_view FunctionArgument::View() const {
              : std::string_view();
 }
 
+std::optional<std::string_view> FunctionArgument::ViewUnlessNull() const {
+    // The storage gives no text for NULL only (and when out of memory, which fails the
+    // statement anyway).
+    const unsigned char* t = sqlite3_value_text(value_);
+    if (!t) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(t),
+                            static_cast<std::size_t>(sqlite3_value_bytes(value_)));
+}
+
 int FunctionArgument::Bytes() const {
     return sqlite3_value_bytes(value_);
 }

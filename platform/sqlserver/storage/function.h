@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     std::string Text() const;  // "" for NULL
     // The text in place, valid during the call only: "" for NULL.
     std::string_view View() const;
+    // The text in place as View gives it, or nothing for NULL, in one look at the value.
+    std::optional<std::string_view> ViewUnlessNull() const;
     int Bytes() const;
     Value ToValue() const;
 

@@ -69,6 +69,13 @@ const Pair kPairs[] = {
     {"blanks, then a tab", "ab \t", "ab", 1},
     {"blanks, then a letter", "ab  c", "ab", 1},
     {"padded against padded", "D001  ", "d001    ", 0},
+    {"short codes equal", "D001  ", "D001  ", 0},
+    {"short codes, last byte", "D0001", "D0002", -1},
+    {"short codes, case then a difference past four", "abcDe", "ABCdF", -1},
+    {"short codes, padding against a tab", "D001  ", "D001\t ", -1},
+    {"short codes, padding against a letter", "D01   ", "D01A  ", -1},
+    {"short codes, Chinese after the difference", "Ab中", "Ac中", -1},
+    {"short codes, Chinese in the last four", "AB中", "AB丁", 1},
 };
 
 TEST(SortKey, OrdersAsCompareText) {
@@ -160,6 +167,15 @@ TEST(SortKey, PlainTextIsItsOwnKey) {
     EXPECT_EQ(key.data(), code.data());
     EXPECT_TRUE(buffer.empty());
     EXPECT_EQ(SortKey("d001", buffer), "D001");
+    const std::string card = "0101000000012  ";
+    key = SortKey(card, buffer);
+    EXPECT_EQ(key, "0101000000012");
+    EXPECT_EQ(key.data(), card.data());
+    // A lower-case letter in a word of eight, in the last four or in the bytes after them.
+    EXPECT_EQ(SortKey("0123a567", buffer), "0123A567");
+    EXPECT_EQ(SortKey("01234567Dab1", buffer), "01234567DAB1");
+    EXPECT_EQ(SortKey("01234567ABCz", buffer), "01234567ABCZ");
+    EXPECT_EQ(SortKey("012345678z", buffer), "012345678Z");
     EXPECT_EQ(SortKey("   ", buffer), "");
     // A GBK character's key is its two bytes, a character outside GBK 0xFF and three bytes.
     EXPECT_EQ(SortKey("A中", buffer), "A\xD6\xD0");

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
@@ -160,6 +161,16 @@ std::string SortKeySql(const ExprSql& e) {
     return "ss_sortkey(" + e.sql + ") COLLATE BINARY";
 }
 
+// The text an RTRIM term trims: its sort key is the text's own, which leaves the trailing
+// blanks off already. Null for any other term.
+const BoundExpr* TrimmedText(const BoundExpr& term) {
+    if (term.kind != BoundKind::Call || !term.function ||
+        std::string_view(term.function->name) != "rtrim" || term.args.size() != 1 ||
+        !IsText(term.args[0].type.kind))
+        return nullptr;
+    return &term.args[0];
+}
+
 }  // namespace
 
 std::string Translator::OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query) {
@@ -184,15 +195,31 @@ std::string Translator::OrderBy(const std::vector<BoundOrder>& order, const Boun
 }
 
 std::string Translator::GroupBy(const BoundQuery& q) {
-    std::vector<ExprSql> values;
-    for (const BoundExpr& g : q.groupBy) values.push_back(Print(g));
+    // An RTRIM term is an expression, sorted whatever its form: the other terms tell whether
+    // the rows are keyed, and a keyed RTRIM is grouped by its text's key, without the call for
+    // every row.
+    const std::size_t count = q.groupBy.size();
+    std::vector<ExprSql> values(count);
     std::vector<const ExprSql*> terms;
-    for (const ExprSql& x : values) terms.push_back(&x);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!TrimmedText(q.groupBy[i])) {
+            values[i] = Print(q.groupBy[i]);
+            terms.push_back(&values[i]);
+        }
     const bool keyed = SortedAnyway(q, terms);
     std::string sql;
-    for (const ExprSql& x : values)
-        sql += (sql.empty() ? " GROUP BY " : ", ") +
-               (keyed && IsText(x.type.kind) ? SortKeySql(x) : Collated(x));
+    for (std::size_t i = 0; i < count; ++i) {
+        const BoundExpr* trimmed = TrimmedText(q.groupBy[i]);
+        std::string part;
+        if (trimmed && keyed) {
+            part = SortKeySql(Print(*trimmed));
+        } else {
+            if (trimmed) values[i] = Print(q.groupBy[i]);
+            const ExprSql& x = values[i];
+            part = keyed && IsText(x.type.kind) ? SortKeySql(x) : Collated(x);
+        }
+        sql += (sql.empty() ? " GROUP BY " : ", ") + part;
+    }
     return sql;
 }
 
