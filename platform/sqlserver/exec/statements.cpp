@@ -57,18 +57,35 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
                     item.resultSet.columns.back().size =
                         std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
         }
+        RowReceiver* receiver = TakeReceiver();
+        if (receiver) receiver->Begin(item.resultSet.columns);
+        std::int64_t read = 0;
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
-            item.resultSet.rows.push_back(ReadRow(st, p.columns));
-            if (state_.options.rowCount > 0 &&
-                static_cast<long long>(item.resultSet.rows.size()) >= state_.options.rowCount)
-                break;
+            if (receiver) {
+                std::vector<Value> row = ReadRow(st, p.columns);
+                receiver->Row(row);
+            } else {
+                item.resultSet.rows.push_back(ReadRow(st, p.columns));
+            }
+            ++read;
+            if (state_.options.rowCount > 0 && read >= state_.options.rowCount) break;
         }
-        state_.lastRowCount = static_cast<std::int64_t>(item.resultSet.rows.size());
+        state_.lastRowCount = read;
+        if (receiver) receiver->End();
         run_->out->items.push_back(std::move(item));
     } catch (const StorageError& e) {
         RaiseStorage(e, nullptr, "SELECT");
     }
+}
+
+RowReceiver* StatementRunner::TakeReceiver() {
+    if (!receiver_ || run_->out != receiverOut_) return nullptr;
+    RowReceiver* receiver = receiver_;
+    receiver_ = nullptr;
+    for (const ResultItem& item : run_->out->items)
+        if (item.kind == ResultItem::Kind::ResultSet) return nullptr;
+    return receiver;
 }
 
 void StatementRunner::ExecInsert(const InsertStmt& s) {
