@@ -19,10 +19,7 @@ void TServerQuery::Open() {
     TResultRows& rows = result_.emplace(heldBytes_);
     try {
         sqlserver::BatchResult result = database_.Execute(sql_, rows);
-        sqlserver::ResultSet* set = result.FirstResultSet();
-        if (!set) throw base::EDatabaseError("Error creating cursor handle");
-        if (!rows.Whole()) rows.TakeOver(*set);
-        rows.Check();
+        rows.Complete(result);
     } catch (...) {
         result_.reset();
         throw;

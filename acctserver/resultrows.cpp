@@ -44,17 +44,18 @@ void TResultRows::Keep(data::PacketRow row) {
     }
 }
 
-void TResultRows::TakeOver(sqlserver::ResultSet& set) {
-    Begin(set.columns);
-    for (std::vector<sqlserver::Value>& values : set.rows) {
-        Row(values);
-        std::vector<sqlserver::Value>().swap(values);
+void TResultRows::Complete(sqlserver::BatchResult& result) {
+    sqlserver::ResultSet* set = result.FirstResultSet();
+    if (!set) throw base::EDatabaseError("Error creating cursor handle");
+    if (!whole_) {
+        Begin(set->columns);
+        for (std::vector<sqlserver::Value>& values : set->rows) {
+            Row(values);
+            std::vector<sqlserver::Value>().swap(values);
+        }
+        std::vector<std::vector<sqlserver::Value>>().swap(set->rows);
+        End();
     }
-    std::vector<std::vector<sqlserver::Value>>().swap(set.rows);
-    End();
-}
-
-void TResultRows::Check() const {
     if (!failure_.empty()) throw base::EInOutError(failure_);
 }
 
@@ -65,13 +66,13 @@ data::DataPacket TResultRows::Fetch(int count, int& recordsOut) {
     if (spool_) {
         const std::size_t left = spool_->Count();
         if (count < 0 || static_cast<std::size_t>(count) >= left) {
+            mostHeld_ = std::max(mostHeld_, spool_->MostHeld());
             packet.Spooled = std::move(spool_);
             recordsOut = static_cast<int>(left);
         } else {
             packet.Rows = spool_->Take(static_cast<std::size_t>(count));
             recordsOut = count;
         }
-        mostHeld_ = std::max(mostHeld_, spool_ ? spool_->MostHeld() : packet.Spooled->MostHeld());
         return packet;
     }
     while (position_ < rows_.size() && (count < 0 || recordsOut < count)) {

@@ -26,13 +26,11 @@ public:
     void Row(std::vector<sqlserver::Value>& values) override;
     void End() override { whole_ = true; }
 
-    // Whether the engine gave it a whole set.
-    bool Whole() const { return whole_; }
-    // The rows of a set the engine kept in its result (one a receiver is not given), given up
-    // by the set as they are taken.
-    void TakeOver(sqlserver::ResultSet& set);
-    // Raises what kept a row out of it (its file could not be written).
-    void Check() const;
+    // After the batch it received from: the batch's first result set is its own, the one the
+    // engine gave it or the one the result kept (a set a receiver is not given, whose rows the
+    // result then gives up). Raises "Error creating cursor handle" when the batch gave none,
+    // and what kept a row out of it (its file could not be written).
+    void Complete(sqlserver::BatchResult& result);
 
     // Up to `count` rows (-1: all) from where the last fetch ended; the packet's fields are the
     // result's columns. Rows fetched are gone from it; once its last row is fetched it holds

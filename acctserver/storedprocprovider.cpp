@@ -61,10 +61,7 @@ data::DataPacket TStoredProcProvider::GetRecords(int count, int& recordsOut, int
         try {
             sqlserver::ProcedureResult result =
                 database_.CallProcedure(procedure_, std::move(arguments), rows);
-            sqlserver::ResultSet* set = result.result.FirstResultSet();
-            if (!set) throw base::EDatabaseError("Error creating cursor handle");
-            if (!rows.Whole()) rows.TakeOver(*set);
-            rows.Check();
+            rows.Complete(result.result);
         } catch (...) {
             rows_.reset();
             throw;
