@@ -12,36 +12,37 @@ void TResultRows::Begin(const std::vector<sqlserver::Column>& columns) {
 }
 
 void TResultRows::Row(std::vector<sqlserver::Value>& values) {
-    data::PacketRow row;
-    row.Values.reserve(fields_.size());
-    for (std::size_t i = 0; i < values.size() && i < fields_.size(); ++i)
-        row.Values.push_back(bde::VariantOf(std::move(values[i]), fields_[i].DataType));
-    Keep(std::move(row));
+    if (failure_) return;
+    // The engine is still reading: what keeps a row out is told the caller once the batch has
+    // ended (Complete).
+    try {
+        data::PacketRow row;
+        row.Values.reserve(fields_.size());
+        for (std::size_t i = 0; i < values.size() && i < fields_.size(); ++i)
+            row.Values.push_back(bde::VariantOf(std::move(values[i]), fields_[i].DataType));
+        Keep(std::move(row));
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
 }
 
 void TResultRows::Keep(data::PacketRow row) {
-    if (!failure_.empty()) return;
-    try {
-        if (spool_) {
-            spool_->Add(row);
-            return;
-        }
-        heldBytes_ += data::EncodedRowSize(row, fields_.size(), data::PacketVersion);
-        rows_.push_back(std::move(row));
-        mostHeld_ = std::max(mostHeld_, heldBytes_);
-        if (heldBytes_ <= memoryBytes_) return;
-        // Too large to hold: the rows go on into the spool, those held first.
-        spool_ = std::make_shared<data::RowSpool>(fields_.size(), memoryBytes_);
-        for (data::PacketRow& held : rows_) {
-            spool_->Add(held);
-            held = data::PacketRow();
-        }
-        std::vector<data::PacketRow>().swap(rows_);
-        heldBytes_ = 0;
-    } catch (const std::exception& e) {
-        // The engine is still reading; the caller learns of it when the batch has ended.
-        failure_ = e.what();
+    if (spool_) {
+        spool_->Add(row);
+        return;
     }
+    heldBytes_ += data::EncodedRowSize(row, fields_.size(), data::PacketVersion);
+    rows_.push_back(std::move(row));
+    mostHeld_ = std::max(mostHeld_, heldBytes_);
+    if (heldBytes_ <= memoryBytes_) return;
+    // Too large to hold: the rows go on into the spool, those held first.
+    spool_ = std::make_shared<data::RowSpool>(fields_.size(), memoryBytes_);
+    for (data::PacketRow& held : rows_) {
+        spool_->Add(held);
+        held = data::PacketRow();
+    }
+    std::vector<data::PacketRow>().swap(rows_);
+    heldBytes_ = 0;
 }
 
 void TResultRows::Complete(sqlserver::BatchResult& result) {
@@ -56,7 +57,7 @@ void TResultRows::Complete(sqlserver::BatchResult& result) {
         std::vector<std::vector<sqlserver::Value>>().swap(set->rows);
         End();
     }
-    if (!failure_.empty()) throw base::EInOutError(failure_);
+    if (failure_) std::rethrow_exception(failure_);
 }
 
 data::DataPacket TResultRows::Fetch(int count, int& recordsOut) {

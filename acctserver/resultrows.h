@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/data/packet.h"
@@ -29,7 +29,8 @@ public:
     // After the batch it received from: the batch's first result set is its own, the one the
     // engine gave it or the one the result kept (a set a receiver is not given, whose rows the
     // result then gives up). Raises "Error creating cursor handle" when the batch gave none,
-    // and what kept a row out of it (its file could not be written).
+    // and what kept a row out of it (a value that did not convert, a file that could not be
+    // written).
     void Complete(sqlserver::BatchResult& result);
 
     // Up to `count` rows (-1: all) from where the last fetch ended; the packet's fields are the
@@ -51,7 +52,7 @@ private:
     std::size_t heldBytes_ = 0;
     std::size_t mostHeld_ = 0;
     std::shared_ptr<data::RowSpool> spool_;
-    std::string failure_;
+    std::exception_ptr failure_;
     bool whole_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -128,8 +129,8 @@ TEST_F(LargeResultTest, ALargeResultCrossesWholeWhileTheServerHoldsAboutAPart) {
     EXPECT_LE(listener_->MostHeldAnswerBytes(), 2 * Limit);
 }
 
-// An error in the middle of a large result, or in the procedure after it, reaches the client
-// as the request's error before any of the rows: the connection goes on.
+// An error in the middle of a large result, in the procedure after it, or of its spool reaches
+// the client as the request's error before any of the rows: the connection goes on.
 TEST_F(LargeResultTest, AnErrorInTheMiddleOfALargeResultIsTheRequestsError) {
     Sql("zw0001", "update FA_BIG set zcmc = kpbh update FA_BIG set zcmc = 'x' where kpbh = '002500'");
     const std::vector<std::string> expected = Rows("zw0001", Select);
@@ -148,6 +149,17 @@ TEST_F(LargeResultTest, AnErrorInTheMiddleOfALargeResultIsTheRequestsError) {
     } catch (const multitier::ERemoteError& e) {
         EXPECT_THAT(e.Message(), HasSubstr("卡片数据有误"));
     }
+    // A spool that cannot make its file fails the request, not the server.
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    ::setenv("TMPDIR", "/nonexistent/rows", 1);
+    try {
+        Records("ProviderBig", -1, data::grReset);
+        ADD_FAILURE() << "the rows were answered without their spool";
+    } catch (const multitier::ERemoteError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("temporary file"));
+    }
+    saved ? ::setenv("TMPDIR", before.c_str(), 1) : ::unsetenv("TMPDIR");
     EXPECT_EQ(Records("ProviderBig", 2, data::grReset),
               std::vector<std::string>(expected.begin(), expected.begin() + 2));
 }

@@ -54,7 +54,7 @@ struct DataPacket {
     // The rows after Rows of a large result on its way out of a server, kept in their byte
     // form (rowspool.h) until they are written; the packet's bytes are those of the packet
     // with them all in Rows. Null everywhere else (Unspool puts them in Rows).
-    std::shared_ptr<RowSpool> Spooled;
+    std::shared_ptr<RowSpool> Spooled{};
     friend bool operator==(const DataPacket&, const DataPacket&) = default;
 };
 

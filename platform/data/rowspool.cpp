@@ -12,8 +12,7 @@ namespace data {
 
 namespace {
 
-[[noreturn]] void FileFailed(const char* what) {
-    const int error = errno;
+[[noreturn]] void FileFailed(const char* what, int error = errno) {
     throw base::EInOutError(std::string("The rows of a result could not be ") + what +
                                 " their temporary file: " + std::strerror(error),
                             error);
@@ -49,7 +48,10 @@ void RowSpool::Add(const PacketRow& row) {
 
 void RowSpool::Spill() {
     if (file_ < 0) {
-        std::string path = (std::filesystem::temp_directory_path() / "rows-XXXXXX").string();
+        std::error_code folderError;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(folderError);
+        if (folderError) FileFailed("kept in", folderError.value());
+        std::string path = (folder / "rows-XXXXXX").string();
         file_ = ::mkstemp(path.data());
         if (file_ < 0) FileFailed("kept in");
         // Nobody else opens it, and it goes with the spool however the process ends.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -112,6 +113,24 @@ TEST(RowSpool, ARowThatDoesNotMatchTheFieldsIsRefused) {
                  EDataPacketError);
     EXPECT_EQ(p.Spooled->Count(), 3u);
     EXPECT_EQ(DecodePacket(Bytes(p, PacketVersion)), Cards(3));
+}
+
+// A spool that cannot make its file says so and keeps its rows in memory.
+TEST(RowSpool, AFileThatCannotBeMadeIsAnInOutErrorAndTheRowsStay) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    ::setenv("TMPDIR", "/nonexistent/rows", 1);
+    DataPacket p = Cards(0);
+    p.Spooled = std::make_shared<RowSpool>(p.Fields.size(), 1);
+    try {
+        p.Spooled->Add(Cards(1).Rows[0]);
+        ADD_FAILURE() << "a file was made";
+    } catch (const base::EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("temporary file"), std::string::npos) << e.what();
+    }
+    saved ? ::setenv("TMPDIR", before.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_FALSE(p.Spooled->Spilled());
+    EXPECT_EQ(DecodePacket(Bytes(p, PacketVersion)), Cards(1));
 }
 
 }  // namespace
