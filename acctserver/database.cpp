@@ -141,10 +141,28 @@ sqlserver::BatchResult TServerDatabase::Execute(std::string_view sql) {
     return result;
 }
 
+sqlserver::BatchResult TServerDatabase::Execute(std::string_view sql,
+                                                sqlserver::RowReceiver& receiver) {
+    sqlserver::BatchResult result = Run(
+        [sql, &receiver](sqlserver::Session& session) { return session.Execute(sql, receiver); });
+    if (result.Failed()) FailWith(result);
+    return result;
+}
+
 sqlserver::ProcedureResult TServerDatabase::CallProcedure(
     const std::string& name, std::vector<sqlserver::ProcArgument> arguments) {
     sqlserver::ProcedureResult result = Run([&](sqlserver::Session& session) {
         return session.CallProcedure(name, std::move(arguments));
+    });
+    if (result.result.Failed()) FailWith(result.result);
+    return result;
+}
+
+sqlserver::ProcedureResult TServerDatabase::CallProcedure(
+    const std::string& name, std::vector<sqlserver::ProcArgument> arguments,
+    sqlserver::RowReceiver& receiver) {
+    sqlserver::ProcedureResult result = Run([&](sqlserver::Session& session) {
+        return session.CallProcedure(name, std::move(arguments), receiver);
     });
     if (result.result.Failed()) FailWith(result.result);
     return result;

@@ -42,9 +42,15 @@ public:
 
     // Runs one batch; raises bde::EDBEngineError with the database's messages when it fails.
     sqlserver::BatchResult Execute(std::string_view sql);
+    // The same, the rows of the batch's first result set handed to the receiver as the engine
+    // reads them (sqlserver::RowReceiver).
+    sqlserver::BatchResult Execute(std::string_view sql, sqlserver::RowReceiver& receiver);
     // Calls a stored procedure with its arguments as values, never as text; fails as Execute.
     sqlserver::ProcedureResult CallProcedure(const std::string& name,
                                              std::vector<sqlserver::ProcArgument> arguments);
+    sqlserver::ProcedureResult CallProcedure(const std::string& name,
+                                             std::vector<sqlserver::ProcArgument> arguments,
+                                             sqlserver::RowReceiver& receiver);
     // Whether the connection has a transaction open, however it was begun.
     bool InTransaction();
 

@@ -10,6 +10,7 @@
 #include "acctserver/sqltext.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
+#include "platform/data/rowspool.h"
 #include "platform/bde/sqltext.h"
 
 namespace acctserver {
@@ -82,7 +83,9 @@ data::DataPacket TAcctServerModule::Packet(const std::string& sql) {
     TServerQuery query(database_);
     query.SetSQL(sql);
     int records = 0;
-    return query.Fetch(-1, records);
+    data::DataPacket packet = query.Fetch(-1, records);
+    data::Unspool(packet);
+    return packet;
 }
 
 bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {

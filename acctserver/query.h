@@ -5,13 +5,15 @@
 #include <string>
 
 #include "acctserver/database.h"
+#include "acctserver/resultrows.h"
 #include "platform/bde/sqltext.h"
 #include "platform/data/packet.h"
 
 namespace acctserver {
 
 // A query object of a module instance: an SQL text on the instance's database, opened into a
-// result that providers hand out in packets.
+// result that providers hand out in packets. The rows of the result come from the engine as
+// it reads them (TResultRows): a large result is never whole on the server.
 class TServerQuery {
 public:
     explicit TServerQuery(TServerDatabase& database) : database_(database) {}
@@ -20,6 +22,9 @@ public:
     // Setting the text closes the query.
     void SetSQL(std::string sql);
     bool Active() const { return result_.has_value(); }
+    // The bytes of a result's rows the query holds in memory before it spools the rest to a
+    // temporary file (data::RowSpool); for the next open.
+    void SetHeldBytes(std::size_t bytes) { heldBytes_ = bytes; }
 
     // Runs the text and keeps its first result set. "No SQL statement available" for an empty
     // text; the database's message when it fails.
@@ -29,28 +34,24 @@ public:
     void ExecSQL();
 
     // Up to `count` rows (-1: all) from where the last fetch ended; opens the query first when
-    // it is closed. The packet names the table of the select that produced the rows.
+    // it is closed. The packet names the table of the select that produced the rows. A fetch
+    // of all the rows left of a large result hands them on spooled (DataPacket::Spooled).
     data::DataPacket Fetch(int count, int& recordsOut);
     // The rows the open result keeps, those fetched among them, until its last row is
     // fetched: then none.
     std::size_t RowsHeld() const;
+    // The most bytes of rows the last result opened held in memory at once.
+    std::size_t MostHeldBytes() const { return mostHeld_; }
 
 private:
     TServerDatabase& database_;
     std::string sql_;
-    std::optional<sqlserver::ResultSet> result_;
+    std::size_t heldBytes_ = data::RowSpool::DefaultMemoryBytes;
+    std::optional<TResultRows> result_;
+    std::size_t mostHeld_ = 0;
     std::string tableName_;
-    std::size_t position_ = 0;
 };
 
-// Up to `count` rows (-1: all) of a result from `position` on, which moves past them; the
-// packet's fields are the result's columns. The rows fetched give their values up to the
-// packet and are gone from the result: a result is read once, front to back, and once its
-// last row is fetched it holds no rows and its position is back at 0.
-data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, int count,
-                           int& recordsOut);
-// The packet field of a result column.
-data::PacketField PacketFieldOf(const sqlserver::Column& column);
 // A packet value as a T-SQL literal.
 using bde::SqlLiteral;
 

@@ -1,6 +1,7 @@
 #include "acctserver/storedprocprovider.h"
 
-#include "acctserver/query.h"
+#include <algorithm>
+
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 
@@ -40,14 +41,14 @@ const std::vector<TProviderParam>& TStoredProcProvider::Params() {
     return *params_;
 }
 
-sqlserver::ProcedureResult TStoredProcProvider::Call(const std::string& commandText,
-                                                     const data::TParams& params) {
+std::vector<sqlserver::ProcArgument> TStoredProcProvider::Arguments(
+    const std::string& commandText, const data::TParams& params) {
     if (!commandText.empty()) throw base::EDatabaseError("CommandText changes are not allowed");
     std::vector<sqlserver::ProcArgument> arguments;
     for (const TProviderParam& param : Params())
         arguments.push_back(
             {param.Name, ArgumentValue(FindClientParam(params, param.Name), param.DataType)});
-    return database_.CallProcedure(procedure_, std::move(arguments));
+    return arguments;
 }
 
 data::DataPacket TStoredProcProvider::GetRecords(int count, int& recordsOut, int options,
@@ -55,13 +56,20 @@ data::DataPacket TStoredProcProvider::GetRecords(int count, int& recordsOut, int
                                                  data::TParams& params, data::Variant&) {
     if ((options & data::grReset) || !rows_) {
         rows_.reset();
-        sqlserver::ProcedureResult result = Call(commandText, params);
-        sqlserver::ResultSet* rows = result.result.FirstResultSet();
-        if (!rows) throw base::EDatabaseError("Error creating cursor handle");
-        rows_ = std::move(*rows);
-        position_ = 0;
+        std::vector<sqlserver::ProcArgument> arguments = Arguments(commandText, params);
+        TResultRows& rows = rows_.emplace(heldBytes_);
+        try {
+            sqlserver::ProcedureResult result =
+                database_.CallProcedure(procedure_, std::move(arguments), rows);
+            rows.Complete(result.result);
+        } catch (...) {
+            rows_.reset();
+            throw;
+        }
     }
-    return FetchRows(*rows_, position_, count, recordsOut);
+    data::DataPacket packet = rows_->Fetch(count, recordsOut);
+    mostHeld_ = std::max(mostHeld_, rows_->MostHeldBytes());
+    return packet;
 }
 
 data::TParams TStoredProcProvider::GetParams(data::Variant&) {
@@ -74,7 +82,7 @@ data::TParams TStoredProcProvider::GetParams(data::Variant&) {
 void TStoredProcProvider::Execute(const std::string& commandText, data::TParams& params,
                                   data::Variant&) {
     rows_.reset();
-    Call(commandText, params);
+    database_.CallProcedure(procedure_, Arguments(commandText, params));
 }
 
 }  // namespace acctserver

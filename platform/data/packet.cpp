@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/data/rowspool.h"
+
 namespace data {
 
 namespace {
@@ -298,26 +300,62 @@ Variant ReadRowValue(PacketReader& r, bool countedBlanks) {
 }
 
 // A row must have a value for each field, and a modified row an old value for each too.
-void CheckRow(const DataPacket& packet, const PacketRow& row) {
-    if (row.Values.size() != packet.Fields.size() ||
-        (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
+void CheckRow(std::size_t fields, const PacketRow& row) {
+    if (row.Values.size() != fields || (row.Status == usModified && row.OldValues.size() != fields))
         throw EDataPacketError("A row of the data packet does not match its fields");
+}
+
+// The rows of a packet, those spooled among them.
+std::size_t RowCountOf(const DataPacket& packet) {
+    const std::size_t n = packet.Rows.size() + (packet.Spooled ? packet.Spooled->Count() : 0);
+    if (n > 0xFFFFFFFFu) throw EDataPacketError("Too many rows for a data packet");
+    return n;
 }
 
 }  // namespace
 
-std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
+std::size_t EncodedRowSize(const PacketRow& row, std::size_t fields, std::uint16_t version) {
     const bool countBlanks = version >= CountedBlanksPacketVersion;
+    CheckRow(fields, row);
+    std::size_t n = 1;
+    for (const Variant& v : row.Values) n += EncodedRowValueSize(v, countBlanks);
+    if (row.Status == usModified)
+        for (const Variant& v : row.OldValues) n += EncodedRowValueSize(v, countBlanks);
+    return n;
+}
+
+void AppendRow(PacketWriter& w, const PacketRow& row, std::size_t fields) {
+    const bool countBlanks = w.PacketForm() >= CountedBlanksPacketVersion;
+    CheckRow(fields, row);
+    w.U8(row.Status);
+    for (const Variant& v : row.Values) WriteRowValue(w, v, countBlanks);
+    if (row.Status == usModified)
+        for (const Variant& v : row.OldValues) WriteRowValue(w, v, countBlanks);
+}
+
+PacketRow ReadRow(PacketReader& r, std::size_t fields, std::uint16_t version) {
+    const bool countedBlanks = version >= CountedBlanksPacketVersion;
+    PacketRow row;
+    std::uint8_t status = r.U8();
+    if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
+    row.Status = static_cast<TUpdateStatus>(status);
+    row.Values.reserve(fields);
+    for (std::size_t k = 0; k < fields; ++k) row.Values.push_back(ReadRowValue(r, countedBlanks));
+    if (row.Status == usModified) {
+        row.OldValues.reserve(fields);
+        for (std::size_t k = 0; k < fields; ++k)
+            row.OldValues.push_back(ReadRowValue(r, countedBlanks));
+    }
+    return row;
+}
+
+std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version) {
     std::size_t n = sizeof PacketMagic + 2 + 4 + packet.TableName.size() + 4;
     for (const PacketField& f : packet.Fields) n += 4 + f.Name.size() + 1 + 4 + 2 + 2 + 1;
     n += 4;
-    for (const PacketRow& row : packet.Rows) {
-        CheckRow(packet, row);
-        n += 1;
-        for (const Variant& v : row.Values) n += EncodedRowValueSize(v, countBlanks);
-        if (row.Status == usModified)
-            for (const Variant& v : row.OldValues) n += EncodedRowValueSize(v, countBlanks);
-    }
+    RowCountOf(packet);
+    for (const PacketRow& row : packet.Rows) n += EncodedRowSize(row, packet.Fields.size(), version);
+    if (packet.Spooled) n += packet.Spooled->EncodedSize(version);
     return n;
 }
 
@@ -338,17 +376,15 @@ void WritePacketRows(PacketWriter& w, Packet& packet) {
         w.U16(f.Scale);
         w.U8(static_cast<std::uint8_t>((f.ReadOnly ? 1 : 0) | (f.Required ? 2 : 0)));
     }
-    w.U32(static_cast<std::uint32_t>(packet.Rows.size()));
+    w.U32(static_cast<std::uint32_t>(RowCountOf(packet)));
     for (auto& row : packet.Rows) {
-        CheckRow(packet, row);
-        w.U8(row.Status);
-        for (const Variant& v : row.Values) WriteRowValue(w, v, countBlanks);
-        if (row.Status == usModified)
-            for (const Variant& v : row.OldValues) WriteRowValue(w, v, countBlanks);
+        AppendRow(w, row, packet.Fields.size());
         if constexpr (release) row = PacketRow();
         w.Flow();
     }
     if constexpr (release) std::vector<PacketRow>().swap(packet.Rows);
+    if (packet.Spooled) packet.Spooled->WriteTo(w);
+    if constexpr (release) packet.Spooled.reset();
 }
 
 }  // namespace
@@ -407,20 +443,9 @@ std::size_t PacketDecoder::Read(std::string_view bytes, bool last) {
             done = bytes.size() - r.Remaining();
         }
         const std::size_t fieldCount = packet_.Fields.size();
+        const std::uint16_t form = countedBlanks_ ? CountedBlanksPacketVersion : PacketVersion;
         while (packet_.Rows.size() < rowCount_) {
-            PacketRow row;
-            std::uint8_t status = r.U8();
-            if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
-            row.Status = static_cast<TUpdateStatus>(status);
-            row.Values.reserve(fieldCount);
-            for (std::size_t k = 0; k < fieldCount; ++k)
-                row.Values.push_back(ReadRowValue(r, countedBlanks_));
-            if (row.Status == usModified) {
-                row.OldValues.reserve(fieldCount);
-                for (std::size_t k = 0; k < fieldCount; ++k)
-                    row.OldValues.push_back(ReadRowValue(r, countedBlanks_));
-            }
-            packet_.Rows.push_back(std::move(row));
+            packet_.Rows.push_back(ReadRow(r, fieldCount, form));
             done = bytes.size() - r.Remaining();
         }
         if (last) r.ExpectEnd();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ struct PacketRow {
     friend bool operator==(const PacketRow&, const PacketRow&) = default;
 };
 
+class RowSpool;
+
 // What a provider sends a client data set, and the change log the client sends back: the
 // field definitions and the rows. TableName names the table the rows were read from, when the
 // provider knows it, so that applied changes can go back to it.
@@ -48,6 +51,10 @@ struct DataPacket {
     std::string TableName;
     std::vector<PacketField> Fields;
     std::vector<PacketRow> Rows;
+    // The rows after Rows of a large result on its way out of a server, kept in their byte
+    // form (rowspool.h) until they are written; the packet's bytes are those of the packet
+    // with them all in Rows. Null everywhere else (Unspool puts them in Rows).
+    std::shared_ptr<RowSpool> Spooled{};
     friend bool operator==(const DataPacket&, const DataPacket&) = default;
 };
 
@@ -116,6 +123,8 @@ public:
     void F64(double v);
     void Text(std::string_view text);
     void Value(const Variant& value);
+    // Bytes of a form written before, as they stand.
+    void Raw(std::string_view bytes) { bytes_.append(bytes); }
     const std::string& Bytes() const { return bytes_; }
     std::string Take();
 
@@ -186,6 +195,12 @@ void AppendPacket(PacketWriter& w, const DataPacket& packet);
 // whole at once. The packet keeps its fields and no rows.
 void AppendPacket(PacketWriter& w, DataPacket&& packet);
 std::size_t EncodedPacketSize(const DataPacket& packet, std::uint16_t version = PacketVersion);
+// One row of a packet of `fields` fields: its bytes in the writer's packet form, their count in
+// a form, and the row read back from a reader of bytes of a form; the count and the writer
+// raise for a row that does not match the fields, the reader for bytes that are not a row.
+void AppendRow(PacketWriter& w, const PacketRow& row, std::size_t fields);
+std::size_t EncodedRowSize(const PacketRow& row, std::size_t fields, std::uint16_t version);
+PacketRow ReadRow(PacketReader& r, std::size_t fields, std::uint16_t version);
 DataPacket DecodePacket(std::string_view bytes);  // raises EDataPacketError
 // The packet of version 1 a blob holds (as PacketToVariant makes it) in the form of version
 // 2, its texts' trailing blanks counted; nullopt unless the value is a whole such packet.

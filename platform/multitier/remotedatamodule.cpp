@@ -2,6 +2,7 @@
 
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
+#include "platform/data/rowspool.h"
 
 namespace multitier {
 
@@ -94,6 +95,17 @@ data::DataPacket TRemoteDataModule::AS_GetRecords(const std::string& providerNam
                                                   int& recordsOut, int options,
                                                   const std::string& commandText,
                                                   data::TParams& params, data::Variant& ownerData) {
+    data::DataPacket packet = GetRecordsSpooled(providerName, count, recordsOut, options,
+                                                commandText, params, ownerData);
+    data::Unspool(packet);
+    return packet;
+}
+
+data::DataPacket TRemoteDataModule::GetRecordsSpooled(const std::string& providerName, int count,
+                                                      int& recordsOut, int options,
+                                                      const std::string& commandText,
+                                                      data::TParams& params,
+                                                      data::Variant& ownerData) {
     std::lock_guard guard(lock_);
     return Provider(providerName, "get records")
         .GetRecords(count, recordsOut, options, commandText, params, ownerData);

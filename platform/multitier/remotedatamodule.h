@@ -47,7 +47,8 @@ public:
     virtual data::Variant DataRequest(const data::Variant& input);
     // A data request answered with a packet, which the link writes out row by row as the blob
     // that DataRequest answers with it (data::PacketToVariant); nullopt, having done nothing,
-    // for a provider whose answer is DataRequest's value, as the default is.
+    // for a provider whose answer is DataRequest's value, as the default is. This packet and
+    // GetRecords' may hold a large result's rows spooled (data::DataPacket::Spooled).
     virtual std::optional<data::DataPacket> DataRequestPacket(const data::Variant& input);
     virtual data::DataPacket GetRecords(int count, int& recordsOut, int options,
                                         const std::string& commandText, data::TParams& params,
@@ -91,10 +92,16 @@ public:
     data::DataPacket AS_GetRecords(const std::string& providerName, int count, int& recordsOut,
                                    int options, const std::string& commandText,
                                    data::TParams& params, data::Variant& ownerData) override;
+    // The same, the rows of a large result left in their spool (data::DataPacket::Spooled) for
+    // the link to write out from it: AS_GetRecords puts them in the packet's rows.
+    data::DataPacket GetRecordsSpooled(const std::string& providerName, int count,
+                                       int& recordsOut, int options,
+                                       const std::string& commandText, data::TParams& params,
+                                       data::Variant& ownerData);
     data::Variant AS_DataRequest(const std::string& providerName,
                                  const data::Variant& input) override;
-    // The data request of a provider that answers with a packet (DataRequestPacket); nullopt
-    // when the provider answers AS_DataRequest's value.
+    // The data request of a provider that answers with a packet (DataRequestPacket), its rows
+    // perhaps spooled; nullopt when the provider answers AS_DataRequest's value.
     std::optional<data::DataPacket> AS_DataRequestPacket(const std::string& providerName,
                                                          const data::Variant& input);
     std::vector<std::string> AS_GetProviderNames() override;

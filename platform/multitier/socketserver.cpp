@@ -156,8 +156,8 @@ TPayloadWriter RunRequest(TRemoteDataModule& module, Message& message) {
             auto req = DecodePayload<GetRecordsRequest>(message.Payload);
             GetRecordsResult res;
             res.Packet =
-                module.AS_GetRecords(req.ProviderName, req.Count, res.RecordsOut, req.Options,
-                                     req.CommandText, req.Params, req.OwnerData);
+                module.GetRecordsSpooled(req.ProviderName, req.Count, res.RecordsOut, req.Options,
+                                         req.CommandText, req.Params, req.OwnerData);
             res.Params = std::move(req.Params);
             res.OwnerData = std::move(req.OwnerData);
             return Moves(std::move(res));

@@ -81,6 +81,29 @@ struct ProcArgument {
     bool output = false;
 };
 
+// Takes the rows of a batch's first result set as the engine steps through them, so that a
+// large one is never whole in memory (Session::Execute and CallProcedure with a receiver). It
+// is given that set when a SELECT of the batch, or of a procedure the batch calls, produces it
+// (not a set an INSERT ... EXEC takes, nor one produced before it by a text run with EXEC, a
+// cursor's FETCH or a system procedure: those keep their rows in the result as before).
+// Begin and then Row for each row (Restart when the rows so far are void and come again);
+// End once the set is whole, and the batch's result then holds the set with its columns and
+// no rows, where it stands among the batch's other output.
+// A set broken off by an error or a cancel gets no End, and the batch's result holds the error
+// as it always did. A receiver raises nothing: one that cannot keep a row says so to its own
+// caller after the batch.
+class RowReceiver {
+public:
+    virtual ~RowReceiver() = default;
+    virtual void Begin(const std::vector<Column>& columns) = 0;
+    // The row's values are the receiver's to take.
+    virtual void Row(std::vector<Value>& values) = 0;
+    // The rows handed since Begin are void: the result's rows come again from its first (a
+    // read in the storage's order that met a key out of the clustered key's order).
+    virtual void Restart() = 0;
+    virtual void End() = 0;
+};
+
 struct ProcedureResult {
     BatchResult result;                   // what the procedure produced
     std::vector<ProcArgument> arguments;  // the arguments, OUTPUT ones with the values returned

@@ -51,6 +51,10 @@ Session::~Session() = default;
 BatchResult Session::Execute(std::string_view batchText) {
     return impl_->Execute(batchText);
 }
+BatchResult Session::Execute(std::string_view batchText, RowReceiver& receiver) {
+    const SessionImpl::Receiving receiving(*impl_, receiver);
+    return impl_->Execute(batchText);
+}
 void Session::Cancel() {
     impl_->Cancel();
 }
@@ -60,6 +64,11 @@ std::string Session::CurrentDatabase() const {
 
 ProcedureResult Session::CallProcedure(const std::string& name,
                                        std::vector<ProcArgument> arguments) {
+    return impl_->CallProcedure(name, std::move(arguments));
+}
+ProcedureResult Session::CallProcedure(const std::string& name, std::vector<ProcArgument> arguments,
+                                       RowReceiver& receiver) {
+    const SessionImpl::Receiving receiving(*impl_, receiver);
     return impl_->CallProcedure(name, std::move(arguments));
 }
 

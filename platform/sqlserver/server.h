@@ -22,10 +22,17 @@ class Session {
 public:
     virtual ~Session();
     BatchResult Execute(std::string_view batchText);   // one batch, no GO splitting
+    // The same, the rows of the batch's first result set handed to the receiver as they are
+    // read (RowReceiver says which set that is).
+    BatchResult Execute(std::string_view batchText, RowReceiver& receiver);
     void Cancel();                                      // from another thread
     std::string CurrentDatabase() const;
     // Runs a stored procedure with its arguments, as EXEC does.
     ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
+    // The same, the rows of its first result set handed to the receiver as they are read; the
+    // output arguments and the return status come back in the result as without one.
+    ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments,
+                                  RowReceiver& receiver);
 
     explicit Session(std::unique_ptr<SessionImpl> impl);
     Session(const Session&) = delete;

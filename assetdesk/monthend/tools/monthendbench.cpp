@@ -7,7 +7,8 @@
 // ping-pong, the bytes of the statements and rows at the machine's TLS stream rate, and the
 // client's own work (the arithmetic and the texts, the time outside the requests). The close
 // update moves the month, so it runs once. Prints the peak memory of the client (this process,
-// from the first run on) and of the server apart. A record, not a test.
+// from the first run on) and of the server apart, the server's through the runs and at the
+// end. A record, not a test.
 
 #include <stdlib.h>
 
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     PrintMedian("floor: the client's own work and the link", floors, "s");
     std::printf("  (%ld requests, %.4f a card, %.1f MB of statements and rows)\n", requests,
                 static_cast<double>(requests) / cards, bytes / 1e6);
+    const std::string serverStatus = "/proc/" + std::to_string(server->Pid()) + "/status";
+    std::printf("  the server's peak through the runs: %.0f MB\n", PeakMegabytes(serverStatus));
     std::printf("the last run's requests by their first words:\n");
     db.PrintTimes();
 
@@ -141,7 +144,6 @@ int main(int argc, char** argv) {
                     (closeTime - db.WaitedSeconds()),
                 db.Requests);
     db.PrintTimes();
-    const std::string serverStatus = "/proc/" + std::to_string(server->Pid()) + "/status";
     std::printf("held after the close: the client %.0f MB, the server %.0f MB\n", HeldMegabytes(),
                 HeldMegabytes(serverStatus));
     std::printf("peak memory: the client %.0f MB (%.0f MB before the first run: the cards' "

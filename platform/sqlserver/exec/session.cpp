@@ -516,11 +516,13 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     run.out = &out;
     Run* outer = runner_.Current();
     runner_.SetCurrent(&run);
+    if (!outer) runner_.SetReceiver(receiver_, &out);
     state_.variables.clear();
     runner_.RunToEnd([&] {
         RefreshCatalogs();
         runner_.ExecList(batch->batch.statements);
     });
+    if (!outer) runner_.SetReceiver(nullptr, nullptr);
     runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
@@ -598,6 +600,7 @@ void SessionImpl::ExecuteInRuns(std::string_view text, std::vector<Value> litera
     run.out = &out;
     Run* outer = runner_.Current();
     runner_.SetCurrent(&run);
+    if (!outer) runner_.SetReceiver(receiver_, &out);
     state_.variables.clear();
     runner_.RunToEnd([&] {
         RefreshCatalogs();
@@ -617,6 +620,7 @@ void SessionImpl::ExecuteInRuns(std::string_view text, std::vector<Value> litera
                            return taken;
                        });
     });
+    if (!outer) runner_.SetReceiver(nullptr, nullptr);
     runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
@@ -777,6 +781,7 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
     run.out = &result.result;
     Run* outer = runner_.Current();
     runner_.SetCurrent(&run);
+    if (!outer) runner_.SetReceiver(receiver_, &result.result);
     state_.variables.clear();
     runner_.RunToEnd([&] {
         RefreshCatalogs();
@@ -787,6 +792,7 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
                 if (arguments[i].output) arguments[i].value = calls[i].value;
         }
     });
+    if (!outer) runner_.SetReceiver(nullptr, nullptr);
     runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();

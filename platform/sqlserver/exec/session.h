@@ -50,6 +50,20 @@ public:
     ~SessionImpl() override;
 
     BatchResult Execute(std::string_view text);
+    // Hands the first result set of the outermost batch or procedure call run meanwhile to
+    // the receiver (RowReceiver).
+    class Receiving {
+    public:
+        Receiving(SessionImpl& session, RowReceiver& receiver) : session_(session) {
+            session_.receiver_ = &receiver;
+        }
+        ~Receiving() { session_.receiver_ = nullptr; }
+        Receiving(const Receiving&) = delete;
+        Receiving& operator=(const Receiving&) = delete;
+
+    private:
+        SessionImpl& session_;
+    };
     void Cancel() {
         cancel_ = true;
         connection_.Interrupt();
@@ -133,6 +147,7 @@ private:
     std::vector<std::string> globalTables_;  // the ## tables this session made
     DefinitionCheck schemaCheck_;            // when the catalogs are read again
     std::atomic<bool> cancel_{false};
+    RowReceiver* receiver_ = nullptr;    // while a Receiving is
     BatchCache cache_;
     BatchShape shape_;                   // the shape of the batch being read
     ShapeReader shapeReader_;            // reads it, from the last one's where it can

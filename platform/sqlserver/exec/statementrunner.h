@@ -86,6 +86,12 @@ public:
 
     Run* Current() const { return run_; }
     void SetCurrent(Run* run) { run_ = run; }
+    // Hands the first result set of the output `out` (the outermost batch's) to the receiver
+    // as a SELECT reads it (RowReceiver); null for none.
+    void SetReceiver(RowReceiver* receiver, const BatchResult* out) {
+        receiver_ = receiver;
+        receiverOut_ = out;
+    }
     // The session's SET options or schema changed: every plan is made anew when next run.
     void StalePlans() { ++epoch_; }
     // Drops the view checks' triggers the session made (WithViewCheck), before a database is
@@ -146,6 +152,11 @@ private:
     const std::atomic<bool>& cancel_;
     Run* run_ = nullptr;
     int epoch_ = 0;
+    RowReceiver* receiver_ = nullptr;
+    const BatchResult* receiverOut_ = nullptr;
+    // The receiver of the result set a SELECT is about to produce: the armed one when the set
+    // goes to its output and is that output's first; it is given no other.
+    RowReceiver* TakeReceiver();
 
     Value GlobalValue(const std::string& name) const;
     const SqlType& LiteralTypeOf(const Param& literal) const;
@@ -153,7 +164,7 @@ private:
     std::optional<bool> Condition(const Expr& condition, int line);
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
-    bool ReadInStorageOrder(Plan& p, std::vector<std::vector<Value>>& rows);
+    bool ReadInStorageOrder(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);

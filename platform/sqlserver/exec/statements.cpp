@@ -60,18 +60,31 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
                     item.resultSet.columns.back().size =
                         std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
         }
-        if (!ReadInStorageOrder(p, item.resultSet.rows)) {
+        RowReceiver* receiver = TakeReceiver();
+        if (receiver) receiver->Begin(item.resultSet.columns);
+        std::int64_t read = 0;
+        auto hand = [&](std::vector<Value>& row) {
+            if (receiver)
+                receiver->Row(row);
+            else
+                item.resultSet.rows.push_back(std::move(row));
+            ++read;
+        };
+        if (!ReadInStorageOrder(p, hand)) {
+            item.resultSet.rows.clear();
+            read = 0;
+            if (receiver) receiver->Restart();
             Statement& st = Bind(p);
             StatementReset reset{st};
             while (st.Step()) {
                 if (cancel_) throw BatchAbort{};
-                item.resultSet.rows.push_back(ReadRow(st, p.columns));
-                if (state_.options.rowCount > 0 &&
-                    static_cast<long long>(item.resultSet.rows.size()) >= state_.options.rowCount)
-                    break;
+                std::vector<Value> row = ReadRow(st, p.columns);
+                hand(row);
+                if (state_.options.rowCount > 0 && read >= state_.options.rowCount) break;
             }
         }
-        state_.lastRowCount = static_cast<std::int64_t>(item.resultSet.rows.size());
+        state_.lastRowCount = read;
+        if (receiver) receiver->End();
         run_->out->items.push_back(std::move(item));
     } catch (const StorageError& e) {
         RaiseStorage(e, nullptr, "SELECT");
@@ -82,9 +95,10 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
 // whenever their keys come in that order, and such a scan costs less than reading the rows
 // through the key's index and looking each up. The keys are checked as they come: at the
 // first that comes before the one ahead of it, or at an error (which the reading by the key
-// then meets in its own order), the rows read are dropped and the plan reads by the key from
-// then on. False when the rows are to be read by the key.
-bool StatementRunner::ReadInStorageOrder(Plan& p, std::vector<std::vector<Value>>& rows) {
+// then meets in its own order), the plan reads by the key from then on. Each row is handed on
+// as it is read; false when the rows are to be read by the key, those handed on void.
+bool StatementRunner::ReadInStorageOrder(Plan& p,
+                                         const std::function<void(std::vector<Value>&)>& hand) {
     if (p.storageOrderSql.empty() || p.storageOrderFailed || state_.options.rowCount > 0)
         return false;
     const std::size_t keys = p.storageOrderKeys.size(), columns = p.columns.size();
@@ -95,39 +109,44 @@ bool StatementRunner::ReadInStorageOrder(Plan& p, std::vector<std::vector<Value>
         Statement& st = Bind(p, p.storageOrderSql, p.storageOrderStatement,
                              p.storageOrderGeneration);
         StatementReset reset{st};
-        // The keys not in the select list, of the last row and of the row read.
+        // The keys of the last row and of the row read: the rows themselves are handed on.
         std::vector<Value> last(keys), next(keys);
-        auto key = [&](const std::vector<Value>& row, const std::vector<Value>& more,
-                       std::size_t k) -> const Value& {
-            const auto place = static_cast<std::size_t>(p.storageOrderKeys[k]);
-            return place < columns ? row[place] : more[k];
-        };
-        bool inOrder = true;
+        bool inOrder = true, any = false;
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
             std::vector<Value> row = ReadRow(st, p.columns);
             int order = 0;
             for (std::size_t k = 0; k < keys; ++k) {
                 const auto place = static_cast<std::size_t>(p.storageOrderKeys[k]);
-                if (place >= columns) st.ReadColumn(static_cast<int>(place), next[k]);
-                if (!rows.empty() && order == 0)
-                    order = CompareStored(key(rows.back(), last, k), key(row, next, k),
-                                          compare[k]);
+                if (place >= columns)
+                    st.ReadColumn(static_cast<int>(place), next[k]);
+                else
+                    next[k] = row[place];
+                if (any && order == 0) order = CompareStored(last[k], next[k], compare[k]);
             }
             if (order > 0) {
                 inOrder = false;
                 break;
             }
             last.swap(next);
-            rows.push_back(std::move(row));
+            any = true;
+            hand(row);
         }
         if (inOrder) return true;
     } catch (const StorageError&) {
     } catch (const SqlException&) {
     }
     p.storageOrderFailed = true;
-    rows.clear();
     return false;
+}
+
+RowReceiver* StatementRunner::TakeReceiver() {
+    if (!receiver_ || run_->out != receiverOut_) return nullptr;
+    RowReceiver* receiver = receiver_;
+    receiver_ = nullptr;
+    for (const ResultItem& item : run_->out->items)
+        if (item.kind == ResultItem::Kind::ResultSet) return nullptr;
+    return receiver;
 }
 
 void StatementRunner::ExecInsert(const InsertStmt& s) {

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/sqlserver/tests/engine_fixture.h"
+
+namespace sqlserver::testing {
+namespace {
+
+// Keeps what the engine hands it.
+struct Receiver : RowReceiver {
+    void Begin(const std::vector<Column>& c) override {
+        ++begun;
+        columns = c;
+    }
+    void Row(std::vector<Value>& values) override { rows.push_back(std::move(values)); }
+    void Restart() override {
+        ++restarted;
+        rows.clear();
+    }
+    void End() override { ++ended; }
+    int begun = 0, ended = 0, restarted = 0;
+    std::vector<Column> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+class EngineRowReceiver : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Ok("create table t (a int primary key, c varchar(10))\n"
+           "declare @i int set @i = 0\n"
+           "while @i < 2000 begin\n"
+           "  insert t values (@i, convert(varchar(10), @i))\n"
+           "  set @i = @i + 1\n"
+           "end");
+        Ok("create procedure p_rows as select a, c from t where a < 3 order by a");
+        Ok("create procedure p_big @n int output, @first varchar(10) output as\n"
+           "select a, c from t order by a\n"
+           "set @n = @@rowcount\n"
+           "select @first = c from t where a = 0\n"
+           "return 7");
+    }
+};
+
+// The receiver is handed the batch's first result set, from a SELECT of the batch or of a
+// procedure it calls, and no other; the batch's output is what it is without a receiver once
+// the rows it was handed stand in the set the result keeps without them.
+TEST_F(EngineRowReceiver, TakesTheFirstResultSetAndLeavesTheBatchAsItWas) {
+    struct Case {
+        const char* what;
+        const char* batch;
+        bool received;
+        std::size_t rows;
+    } cases[] = {
+        {"a select", "select a, c from t order by a", true, 2000},
+        {"messages and counts around it",
+         "print 'before' update t set c = c where a < 5 select a from t where a < 10 "
+         "select count(*) from t print 'after'",
+         true, 10},
+        {"after an assignment, which gives no set",
+         "declare @n int select @n = count(*) from t select a from t where a >= @n - 3", true, 3},
+        {"set rowcount", "set rowcount 5 select a from t order by a set rowcount 0", true, 5},
+        {"a procedure's select", "exec p_rows select 'next'", true, 3},
+        {"after one that INSERT ... EXEC takes",
+         "create table #x (a int, c varchar(10)) insert #x exec p_rows select a from #x "
+         "drop table #x",
+         true, 3},
+        {"a text run with EXEC first", "exec('select 1 as one') select a from t", false, 0},
+        {"a cursor's FETCH first",
+         "declare k cursor for select a from t order by a open k fetch next from k "
+         "close k deallocate k select a from t",
+         false, 0},
+        {"no set at all", "update t set c = c where a = 1", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BatchResult plain = session_->Execute(c.batch);
+        Receiver receiver;
+        BatchResult received = session_->Execute(c.batch, receiver);
+        EXPECT_FALSE(received.Failed()) << IsqlText(received);
+        EXPECT_EQ(receiver.begun, c.received ? 1 : 0);
+        EXPECT_EQ(receiver.ended, receiver.begun);
+        EXPECT_EQ(receiver.rows.size(), c.rows);
+        if (c.received) {
+            ResultSet* first = received.FirstResultSet();
+            ASSERT_TRUE(first);
+            EXPECT_TRUE(first->rows.empty());
+            EXPECT_EQ(first->columns.size(), receiver.columns.size());
+            first->rows = std::move(receiver.rows);
+        }
+        EXPECT_EQ(IsqlText(received), IsqlText(plain));
+    }
+}
+
+// An error in the middle of a set the receiver is reading ends the set without its End: the
+// batch reports the error as it does without a receiver, the rows before it were handed on,
+// and the session goes on.
+TEST_F(EngineRowReceiver, AnErrorInTheMiddleOfTheSetEndsItAsWithoutAReceiver) {
+    Ok("update t set c = 'x' where a = 1500");
+    const char* batch = "select a, convert(int, c) from t order by a";
+    const std::string plain = Run(batch);
+    Receiver receiver;
+    const BatchResult received = session_->Execute(batch, receiver);
+    EXPECT_TRUE(received.Failed());
+    EXPECT_EQ(IsqlText(received), plain);
+    EXPECT_NE(plain.find("Msg 245"), std::string::npos) << plain;
+    EXPECT_EQ(receiver.begun, 1);
+    EXPECT_EQ(receiver.ended, 0);
+    EXPECT_EQ(receiver.rows.size(), 1500u);
+    EXPECT_EQ(Scalar("select count(*) from t"), "2000");
+    // Another batch without a receiver keeps its rows.
+    EXPECT_EQ(Scalar("select c from t where a = 7"), "7");
+}
+
+// A procedure called with a receiver hands on its first set and still gives back its output
+// arguments and its return status, which come after the set.
+TEST_F(EngineRowReceiver, AProcedureGivesItsOutputAfterTheSetItHandsOn) {
+    Receiver receiver;
+    ProcedureResult r = session_->CallProcedure(
+        "p_big", {{"@n", Value{}, true}, {"@first", Value{}, true}}, receiver);
+    EXPECT_FALSE(r.result.Failed()) << IsqlText(r.result);
+    EXPECT_EQ(receiver.ended, 1);
+    ASSERT_EQ(receiver.rows.size(), 2000u);
+    EXPECT_EQ(receiver.rows[1999][0], Value{std::int64_t{1999}});
+    EXPECT_EQ(r.returnStatus, 7);
+    ASSERT_EQ(r.arguments.size(), 2u);
+    EXPECT_EQ(r.arguments[0].value, Value{std::int64_t{2000}});
+    EXPECT_EQ(r.arguments[1].value, Value{std::string("0")});
+    ASSERT_EQ(r.result.ResultSets().size(), 1u);
+    EXPECT_TRUE(r.result.FirstResultSet()->rows.empty());
+    // The next call without one keeps the rows in its result.
+    r = session_->CallProcedure("p_big", {{"@n", Value{}, true}, {"@first", Value{}, true}});
+    EXPECT_EQ(r.result.FirstResultSet()->rows.size(), 2000u);
+}
+
+// A whole table without ORDER BY is read in the order the storage keeps it while its keys come
+// in the clustered key's order: a receiver is handed the rows as they are read, and when a key
+// comes out of order it is told the rows so far are void and is handed them again by the key.
+TEST_F(EngineRowReceiver, RowsReadInStoredOrderAreHandedAgainByTheKeyWhenAKeyComesOutOfOrder) {
+    Ok("create table codes (code varchar(10) primary key, n int)\n"
+       "insert codes values ('a1', 1) insert codes values ('B2', 2) insert codes values ('c3', 3)");
+    struct Case {
+        const char* what;
+        const char* change;
+        int restarted;
+        const char* firstCode;
+    } cases[] = {
+        {"stored in the key's order", "", 0, "a1"},
+        {"a code stored last that comes first", "insert codes values ('A0', 0)", 1, "A0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.change) Ok(c.change);
+        const char* batch = "select code, n from codes";
+        const BatchResult plain = session_->Execute(batch);
+        Receiver receiver;
+        BatchResult received = session_->Execute(batch, receiver);
+        EXPECT_FALSE(received.Failed()) << IsqlText(received);
+        EXPECT_EQ(receiver.restarted, c.restarted);
+        EXPECT_EQ(receiver.ended, 1);
+        ASSERT_FALSE(receiver.rows.empty());
+        EXPECT_EQ(receiver.rows[0][0], Value{std::string(c.firstCode)});
+        received.FirstResultSet()->rows = std::move(receiver.rows);
+        EXPECT_EQ(IsqlText(received), IsqlText(plain));
+    }
+}
+
+}  // namespace
+}  // namespace sqlserver::testing
