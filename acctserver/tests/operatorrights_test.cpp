@@ -374,7 +374,7 @@ constexpr const char* MonthRefused =
 // operator holding the close right or the import's alone, whoever else holds them: the set's
 // other operators, among them those whose IDs end the session's (7 and 17 of 217), hold both. A
 // date within the open month is anyone's to write.
-TEST_F(OperatorRightsTest, TheBusinessMonthMovesOnlyForTheSessionsOperatorWithTheCloseOrImportRight) {
+TEST_F(OperatorRightsTest, TheBusinessMonthMovesOnlyForAnOperatorWithTheCloseOrImportRight) {
     As(FAQueryProgId, Zhang);  // the guard is made at a login
     Sql("zw0001", "declare @i int set @i = 1\n"
                   "while @i <= 800 begin\n"
