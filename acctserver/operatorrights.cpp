@@ -73,18 +73,27 @@ std::string SetStamp(TServerDatabase& database) {
            "\n" + (procedures.empty() ? "" : procedures[0]);
 }
 
+// The operator a row's ID names is the one the session acts for: his user's name ends in it.
+// The ID is compared with the one the name ends in first, so that the storage finds the rows
+// of the rights tables by their key, not by the pattern on every operator's rows.
+std::string IsTheSessionsOperator(const std::string& id) {
+    return id + " = " + SessionsOperatorId() +
+           " and user_name() like 'operator[_]%[_]' + convert(varchar(12), " + id + ")";
+}
+
 // The fixed-asset business month (FA_RQ) moves to another month by the close and its undo
 // alone, and the data import brings a company's rows in; card work brings the stored date
 // forward within the open month, and the vouchers set their mark. An operator's statement that
 // adds or takes away a company's row, or moves its date into another month, is undone unless
-// he holds the close right or the import's.
+// he holds the close right or the import's. His rights rows are found by their key, as the
+// users' views find theirs.
 std::string BusinessMonthGuardText() {
     return "create trigger " + std::string(BusinessMonthGuard) +
            " on FA_RQ for insert, update, delete as\n"
            "if user_name() like 'operator[_]%' and not exists (select 1 from GL_GnQx where "
            "GnID in (" + std::to_string(FixedAssetCloseRight) + ", " +
            std::to_string(FixedAssetImportRight) + ")" +
-           " and user_name() like '%[_]' + convert(varchar(12), UserID))\n"
+           " and " + IsTheSessionsOperator("UserID") + ")\n"
            "and (exists (select 1 from inserted i where not exists (select 1 from deleted d "
            "where d.gsdm = i.gsdm and left(d.rq, 6) = left(i.rq, 6)))\n"
            "or exists (select 1 from deleted d where not exists (select 1 from inserted i "
@@ -94,14 +103,6 @@ std::string BusinessMonthGuardText() {
            "month-end close''s, its undo''s and the data import''s.', 16, 1)\n"
            "rollback transaction\n"
            "end";
-}
-
-// The operator a row's ID names is the one the session acts for: his user's name ends in it.
-// The ID is compared with the one the name ends in first, so that the storage finds the rows
-// of the rights tables by their key, not by the pattern on every operator's rows.
-std::string IsTheSessionsOperator(const std::string& id) {
-    return id + " = " + SessionsOperatorId() +
-           " and user_name() like 'operator[_]%[_]' + convert(varchar(12), " + id + ")";
 }
 
 // The rows of a table an operator's data rights give him. Each kind limits its column: to the
@@ -148,6 +149,16 @@ std::string DefinitionText(TServerDatabase& database, const std::string& object)
     return text;
 }
 
+// Makes an object of the set with today's text where it is missing, was made with another
+// text (by an earlier server) or is stale (a view whose columns are no longer its table's).
+void KeepDefinitionInStep(TServerDatabase& database, const std::string& kind,
+                          const std::string& object, const std::string& text, bool stale) {
+    if (!stale && DefinitionText(database, object) == text) return;
+    if (Any(database, "select 1 where object_id(" + Quoted(object) + ") is not null"))
+        database.Execute("drop " + kind + " [" + object + "]");
+    database.Execute(text);
+}
+
 // Each users' view that is missing, whose columns are no longer its table's, or that was made
 // with another text than today's (a set the server kept before).
 void MakeUsersViews(TServerDatabase& database) {
@@ -163,18 +174,22 @@ void MakeUsersViews(TServerDatabase& database) {
     for (const char* table : UsersViewTables()) {
         const std::string view = sqlserver::UsersViewName(table);
         if (!Any(database, "select 1 where object_id(" + Quoted(table) + ") is not null")) continue;
-        if (columns(view) == columns(table) &&
-            DefinitionText(database, view) == UsersViewText(table))
-            continue;
-        if (Any(database, "select 1 where object_id(" + Quoted(view) + ") is not null"))
-            database.Execute("drop view [" + view + "]");
-        database.Execute(UsersViewText(table));
+        KeepDefinitionInStep(database, "view", view, UsersViewText(table),
+                             columns(view) != columns(table));
     }
 }
 
+// The business month's guard, where the set keeps the month and the function rights: missing,
+// or made with another text than today's (a set the server kept before).
+void MakeBusinessMonthGuard(TServerDatabase& database) {
+    if (Any(database, "select 1 where object_id('FA_RQ') is not null and object_id('GL_GnQx') is "
+                      "not null"))
+        KeepDefinitionInStep(database, "trigger", BusinessMonthGuard, BusinessMonthGuardText(),
+                             false);
+}
+
 // What every operator's user of the set shares: the password column is read by none of them,
-// and every procedure is theirs to run (those of guarded functions are denied user by user);
-// the business month is guarded row by row.
+// and every procedure is theirs to run (those of guarded functions are denied user by user).
 void KeepSetInStep(TServerDatabase& database) {
     const std::string stamp = SetStamp(database);
     {
@@ -189,9 +204,6 @@ void KeepSetInStep(TServerDatabase& database) {
          Column(database, "select name from sysobjects where type = 'P' order by name"))
         batch += "grant execute on " + procedure + " to public\n";
     if (!batch.empty()) database.Execute(batch);
-    if (Any(database, "select 1 where object_id('FA_RQ') is not null and object_id('GL_GnQx') is "
-                      "not null and object_id(" + Quoted(BusinessMonthGuard) + ") is null"))
-        database.Execute(BusinessMonthGuardText());
     std::lock_guard guard(givenLock);
     givenToSet.insert(stamp);
 }
@@ -329,6 +341,7 @@ std::string KeepOperatorInStep(TServerDatabase& database, const std::string& dat
     const std::string login = OperatorUserName(databaseKey, operatorId);
     std::lock_guard keeping(keepingLock);
     KeepSetInStep(database);
+    MakeBusinessMonthGuard(database);
     MakeUsersViews(database);
     bool made = false;
     KeepUserInStep(database, login, made);

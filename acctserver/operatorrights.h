@@ -48,7 +48,8 @@ inline constexpr int FixedAssetCloseRight = 1055;
 // The fixed-asset data import, which brings a company's business month in with its data.
 inline constexpr int FixedAssetImportRight = 1057;
 // The trigger that keeps the fixed-asset business month (FA_RQ) in another month than the open
-// one to the operators holding FixedAssetCloseRight or FixedAssetImportRight.
+// one to the operators holding FixedAssetCloseRight or FixedAssetImportRight; a set's trigger of
+// another text (an earlier server's) is made again at the next login.
 inline constexpr const char* BusinessMonthGuard = "TG_FA_RQ_Month";
 // The function right of defining wage items (the payroll module's AddWageItem, ChangeWageItem).
 inline constexpr int WageItemsRight = 1514;
@@ -78,8 +79,9 @@ std::string SessionsOperatorId();
 std::string OperatorUserName(const std::string& databaseKey, int operatorId);
 
 // Makes the operator's users when they are missing and brings his grants in step with his
-// function rights; runs on a connection of the server's own login to the set (a sysadmin or the
-// set's owner), which it leaves in the set. Returns the user's name.
+// function rights, and the set's business-month guard and users' views with the texts made
+// today; runs on a connection of the server's own login to the set (a sysadmin or the set's
+// owner), which it leaves in the set. Returns the user's name.
 std::string KeepOperatorInStep(TServerDatabase& database, const std::string& databaseKey,
                                int operatorId);
 // The same for every operator of the set.

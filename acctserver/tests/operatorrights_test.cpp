@@ -365,6 +365,138 @@ TEST_F(OperatorRightsTest, AUsersViewOfAnotherTextIsMadeAgainAtTheNextLogin) {
     EXPECT_EQ(Rows("zw0001", views), made);
 }
 
+// What an operator sees when the business month's guard undoes his statement.
+constexpr const char* MonthRefused =
+    "The operator has no permission to move the business month: it is the month-end close's, its "
+    "undo's and the data import's.";
+
+// The business month moves, and a company's month row comes and goes, by the statement of an
+// operator holding the close right or the import's alone, whoever else holds them: the set's
+// other operators, among them those whose IDs end the session's (7 and 17 of 217), hold both. A
+// date within the open month is anyone's to write.
+TEST_F(OperatorRightsTest, TheBusinessMonthMovesOnlyForAnOperatorWithTheCloseOrImportRight) {
+    As(FAQueryProgId, Zhang);  // the guard is made at a login
+    Sql("zw0001", "declare @i int set @i = 1\n"
+                  "while @i <= 800 begin\n"
+                  "if @i not in (1, 2, 217, 317, 70, 707) insert GL_GnQx select @i, 1055 union all "
+                  "select @i, 1057 union all select @i, 1040\n"
+                  "set @i = @i + 1 end");
+    struct Holder {
+        const char* what;
+        int id;
+        const char* rights;  // the rows he holds in GL_GnQx, as values
+        bool moves;
+    };
+    const Holder holders[] = {
+        {"no right", 217, "", false},
+        {"other rights", 317, "(317, 1040), (317, 1059), (317, 1529)", false},
+        {"the close right", 70, "(70, 1055)", true},
+        {"the import right", 707, "(707, 1057)", true},
+    };
+    struct Write {
+        const char* what;
+        const char* text;
+        bool guarded;  // moves a month, adds or takes away a company's row
+        std::vector<std::string> after;
+    };
+    const char* month = "select gsdm, rq, zjpz from FA_RQ order by gsdm";
+    const std::vector<std::string> before{"|20260115|0", "2|20260110|0"};
+    const std::vector<Write> writes{
+        {"the month moved", "update FA_RQ set rq = '20260201', zjpz = '0' where gsdm = ' '", true,
+         {"|20260201|0", "2|20260110|0"}},
+        {"one company's month moved of two", "update FA_RQ set rq = case gsdm when ' ' then "
+         "'20260120' else '20251231' end", true, {"|20260120|0", "2|20251231|0"}},
+        {"a company's row added", "insert FA_RQ values ('1', '20260101', '0')", true,
+         {"|20260115|0", "1|20260101|0", "2|20260110|0"}},
+        {"a company's row taken away", "delete FA_RQ where gsdm = '2'", true, {"|20260115|0"}},
+        {"a date within the month", "update FA_RQ set rq = convert(char(6), rq) + '28', zjpz = "
+         "'1'", false, {"|20260128|1", "2|20260128|1"}},
+    };
+    const auto verified = server_->Verify("sa", SaPassword);
+    for (const Holder& h : holders) {
+        const std::string user = "operator_zw0001_" + std::to_string(h.id);
+        Sql("zw0001", "exec sp_adduser null, '" + user + "'\nexec sp_addrolemember "
+                      "'db_datareader', '" + user + "'\nexec sp_addrolemember 'db_datawriter', '" +
+                      user + "'" +
+                      (*h.rights ? std::string("\ninsert GL_GnQx values ") + h.rights : ""));
+        auto session = server_->LoginFor(*verified, user, "zw0001");
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(h.what) + ": " + w.what);
+            Sql("zw0001", "delete FA_RQ insert FA_RQ values (' ', '20260115', '0') "
+                          "insert FA_RQ values ('2', '20260110', '0')");
+            const std::string error = FirstError(session->Execute(w.text));
+            if (w.guarded && !h.moves) {
+                EXPECT_EQ(error, MonthRefused);
+                EXPECT_EQ(Rows("zw0001", month), before);
+            } else {
+                EXPECT_EQ(error, "");
+                EXPECT_EQ(Rows("zw0001", month), w.after);
+            }
+            const sqlserver::BatchResult open = session->Execute("select @@trancount");
+            ASSERT_NE(open.FirstRow(), nullptr);
+            EXPECT_EQ(open.FirstRow()->front(), sqlserver::Value{std::int64_t{0}});
+        }
+    }
+}
+
+// A set whose business-month guard was made with another text than the server makes today (by
+// an earlier server) gets today's guard at the next login, and the month is guarded as before:
+// the clerk's statement moving it is undone, Wang's (the close right) moves it. A guard of
+// today's text is kept at the logins after.
+TEST_F(OperatorRightsTest, ABusinessMonthGuardOfAnotherTextIsMadeAgainAtTheNextLogin) {
+    const char* guard = "select text from syscomments where id = object_id('TG_FA_RQ_Month') "
+                        "order by colid";
+    const char* guardId = "select str(object_id('TG_FA_RQ_Month'))";
+    As(FAQueryProgId, Zhang);
+    const std::vector<std::string> today = Rows("zw0001", guard);
+    ASSERT_FALSE(today.empty());
+    struct Earlier {
+        const char* what;
+        const char* text;
+    };
+    const Earlier earlier[] = {
+        {"the rights found by the pattern on the user's name",
+         "create trigger TG_FA_RQ_Month on FA_RQ for insert, update, delete as\n"
+         "if user_name() like 'operator[_]%' and not exists (select 1 from GL_GnQx where GnID in "
+         "(1055, 1057) and user_name() like '%[_]' + convert(varchar(12), UserID))\n"
+         "and (exists (select 1 from inserted i where not exists (select 1 from deleted d where "
+         "d.gsdm = i.gsdm and left(d.rq, 6) = left(i.rq, 6)))\n"
+         "or exists (select 1 from deleted d where not exists (select 1 from inserted i where "
+         "i.gsdm = d.gsdm)))\n"
+         "begin\n"
+         "raiserror('The operator has no permission to move the business month: it is the "
+         "month-end close''s, its undo''s and the data import''s.', 16, 1)\n"
+         "rollback transaction\n"
+         "end"},
+        {"a guard that lets every statement through",
+         "create trigger TG_FA_RQ_Month on FA_RQ for insert, update, delete as print 'kept'"},
+    };
+    for (const Earlier& e : earlier) {
+        SCOPED_TRACE(e.what);
+        Sql("zw0001", "drop trigger TG_FA_RQ_Month");
+        Sql("zw0001", e.text);
+        auto clerk = As(FAQueryProgId, Zhang);
+        EXPECT_EQ(Rows("zw0001", guard), today);
+        EXPECT_THAT(Refusal([&] {
+                        clerk->AppServer().AS_DataRequest(
+                            "ProviderSave", "update FA_RQ set rq = '20260201' where gsdm = ' '");
+                    }),
+                    HasSubstr(MonthRefused));
+        clerk->AppServer().AS_DataRequest("ProviderSave",
+                                          "update FA_RQ set rq = '20260120' where gsdm = ' '");
+        EXPECT_EQ(Rows("zw0001", "select rq from FA_RQ"), std::vector<std::string>{"20260120"});
+        auto closer = As(FAQueryProgId, Wang);
+        closer->AppServer().AS_DataRequest("ProviderSave",
+                                           "update FA_RQ set rq = '20260201' where gsdm = ' '");
+        EXPECT_EQ(Rows("zw0001", "select rq from FA_RQ"), std::vector<std::string>{"20260201"});
+        Sql("zw0001", "update FA_RQ set rq = '20260115'");
+    }
+    const std::vector<std::string> made = Rows("zw0001", guardId);
+    As(FAQueryProgId, Wang);
+    EXPECT_EQ(Rows("zw0001", guardId), made);
+    EXPECT_EQ(Rows("zw0001", guard), today);
+}
+
 // No provider of either module hands out a password column, whoever asks and however the text
 // names it; the operators themselves are still listed.
 TEST_F(OperatorRightsTest, NoProviderReturnsAPasswordColumn) {

@@ -21,13 +21,6 @@ const std::string& HashOf(const char* password) {
     return it->second;
 }
 
-std::string FirstError(const sqlserver::BatchResult& result) {
-    for (const sqlserver::ResultItem& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
-            return item.message.text;
-    return {};
-}
-
 std::string Text(const sqlserver::Value& value) {
     if (std::holds_alternative<std::monostate>(value)) return "NULL";
     if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
@@ -106,6 +99,13 @@ std::vector<std::string> ServerFixture::Rows(const std::string& database,
         }
     }
     return rows;
+}
+
+std::string FirstError(const sqlserver::BatchResult& result) {
+    for (const sqlserver::ResultItem& item : result.items)
+        if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
+            return item.message.text;
+    return {};
 }
 
 std::string ServerFixture::EngineError(const std::string& database, const std::string& batch) {

@@ -73,6 +73,8 @@ protected:
     std::vector<std::string> log_;
 };
 
+// The text of a batch's first error, "" when it reports none.
+std::string FirstError(const sqlserver::BatchResult& result);
 // The rows of a packet, as Rows() gives them.
 std::vector<std::string> PacketRows(const data::DataPacket& packet);
 // A data request's answer read as a packet.
