@@ -41,6 +41,7 @@ struct Plan {
     std::string storageOrderSql;
     std::vector<int> storageOrderKeys;
     std::vector<std::string> storageOrderCollations;
+    std::shared_ptr<const TableInfo> storageOrderTable;
     Statement* storageOrderStatement = nullptr;
     long storageOrderGeneration = -1;
     bool storageOrderFailed = false;

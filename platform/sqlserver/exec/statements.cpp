@@ -35,6 +35,7 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
         plan.storageOrderSql = q.storageOrderSql;
         plan.storageOrderKeys = q.storageOrderKeys;
         plan.storageOrderCollations = q.storageOrderCollations;
+        plan.storageOrderTable = q.storageOrderTable;
     });
     bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
     std::int64_t rows = 0;
@@ -101,6 +102,10 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
                                          const std::function<void(std::vector<Value>&)>& hand) {
     if (p.storageOrderSql.empty() || p.storageOrderFailed || state_.options.rowCount > 0)
         return false;
+    if (KnownOutOfOrder(p.storageOrderTable)) {
+        p.storageOrderFailed = true;
+        return false;
+    }
     const std::size_t keys = p.storageOrderKeys.size(), columns = p.columns.size();
     std::vector<CollationCompare> compare;
     for (const std::string& name : p.storageOrderCollations)
@@ -133,11 +138,32 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
             hand(row);
         }
         if (inOrder) return true;
+        const TableInfo& t = *p.storageOrderTable;
+        outOfOrder_[t.SqlName()] = {p.storageOrderTable, storage_.DataVersion(t.schema)};
     } catch (const StorageError&) {
     } catch (const SqlException&) {
     }
     p.storageOrderFailed = true;
     return false;
+}
+
+bool StatementRunner::KnownOutOfOrder(const std::shared_ptr<const TableInfo>& table) {
+    auto it = outOfOrder_.find(table->SqlName());
+    if (it == outOfOrder_.end()) return false;
+    if (it->second.table.lock() == table &&
+        it->second.dataVersion == storage_.DataVersion(table->schema))
+        return true;
+    outOfOrder_.erase(it);
+    return false;
+}
+
+void StatementRunner::ForgetStoredOrder(const TableInfo* table) {
+    if (outOfOrder_.empty()) return;
+    // A view's rows are another table's.
+    if (!table || table->type == "V")
+        outOfOrder_.clear();
+    else
+        outOfOrder_.erase(table->SqlName());
 }
 
 RowReceiver* StatementRunner::TakeReceiver() {
