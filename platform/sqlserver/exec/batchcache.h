@@ -45,6 +45,8 @@ struct Plan {
     Statement* storageOrderStatement = nullptr;
     long storageOrderGeneration = -1;
     bool storageOrderFailed = false;
+    // The rows its SELECT read when it last ran: room for as many is made in the next result.
+    std::size_t rowsRead = 0;
 };
 
 // The table an INSERT, UPDATE or DELETE writes and the triggers it may fire (the routine

@@ -24,6 +24,10 @@ Column ResultColumn(const OutputColumn& c) {
     return col;
 }
 
+// A result makes room at once for the rows its plan read when it last ran, up to this many: a
+// plan that once read a whole large table keeps no such room for the few rows of its next run.
+constexpr std::size_t kRowsReserved = 1 << 16;
+
 }  // namespace
 
 void StatementRunner::ExecSelect(const SelectStmt& s) {
@@ -62,7 +66,10 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
                         std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
         }
         RowReceiver* receiver = TakeReceiver();
-        if (receiver) receiver->Begin(item.resultSet.columns);
+        if (receiver)
+            receiver->Begin(item.resultSet.columns);
+        else
+            item.resultSet.rows.reserve(std::min(p.rowsRead, kRowsReserved));
         std::int64_t read = 0;
         auto hand = [&](std::vector<Value>& row) {
             if (receiver)
@@ -85,6 +92,7 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
             }
         }
         state_.lastRowCount = read;
+        p.rowsRead = static_cast<std::size_t>(read);
         if (receiver) receiver->End();
         run_->out->items.push_back(std::move(item));
     } catch (const StorageError& e) {
