@@ -536,8 +536,7 @@ bool LikeRange(std::string_view pattern, int escape, std::string& from, std::str
     const std::size_t written = prefix.size();
     prefix.resize(TrimTrailingBlanks(prefix).size());
     if (prefix.empty()) return false;
-    if (exact)
-        *exact = written == prefix.size() && rest < pattern.size() &&
+    bool whole = written == prefix.size() && rest < pattern.size() &&
                  pattern.find_first_not_of('%', rest) == std::string_view::npos;
     // The upper end: the prefix with its last character replaced by one of a greater key.
     std::size_t last = prefix.size() - 1;
@@ -551,11 +550,12 @@ bool LikeRange(std::string_view pattern, int escape, std::string& from, std::str
         const std::uint32_t next = key + 1;
         to += static_cast<char>(next >= 'a' && next <= 'z' ? '{' : next);
     } else if (key < 0x10000 + 0xFFFF) {
-        to += "\xEF\xBF\xBF";       // U+FFFF: GBK has no such character, its key is above them all
-        if (exact) *exact = false;  // the range holds the characters between too
+        to += "\xEF\xBF\xBF";  // U+FFFF: GBK has no such character, its key is above them all
+        whole = false;         // the range holds the characters between too
     } else {
         return false;
     }
+    if (exact) *exact = whole;
     return true;
 }
 

@@ -41,9 +41,12 @@ struct Plan {
     std::string storageOrderSql;
     std::vector<int> storageOrderKeys;
     std::vector<std::string> storageOrderCollations;
+    std::shared_ptr<const TableInfo> storageOrderTable;
     Statement* storageOrderStatement = nullptr;
     long storageOrderGeneration = -1;
     bool storageOrderFailed = false;
+    // The rows its SELECT read when it last ran: room for as many is made in the next result.
+    std::size_t rowsRead = 0;
 };
 
 // The table an INSERT, UPDATE or DELETE writes and the triggers it may fire (the routine

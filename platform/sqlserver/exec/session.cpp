@@ -650,6 +650,7 @@ void SessionImpl::ExecStatement(const Stmt& s) {
             break;
         case StmtKind::Truncate:
             ddl_.ExecTruncate(static_cast<const TruncateStmt&>(s));
+            runner_.ForgetStoredOrder(nullptr);
             break;
         case StmtKind::CreateTable:
             ddl_.ExecCreateTable(static_cast<const CreateTableStmt&>(s));

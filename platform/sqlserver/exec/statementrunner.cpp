@@ -473,6 +473,7 @@ void StatementRunner::RaiseStorage(const StorageError& e, const TableInfo* table
 }
 
 void StatementRunner::StepWrite(Statement& st, const TableInfo* table, const char* verb) {
+    ForgetStoredOrder(table);
     try {
         while (st.Step()) {
         }
@@ -482,6 +483,7 @@ void StatementRunner::StepWrite(Statement& st, const TableInfo* table, const cha
 }
 
 void StatementRunner::RowsChanged(const TableInfo& table, std::int64_t rows) {
+    ForgetStoredOrder(&table);
     if (rows > 0 && table.type != "V") storage_.RowsChanged(table.schema, table.name, rows);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sqlserver/ast/ast.h"
@@ -138,6 +141,9 @@ public:
     void StepWrite(Statement& st, const TableInfo* table, const char* verb);
     // The rows a statement wrote into `table`, which the storage's statistics follow.
     void RowsChanged(const TableInfo& table, std::int64_t rows);
+    // A write of the session to `table` (nullptr: to any table), which may put its rows in the
+    // key's order.
+    void ForgetStoredOrder(const TableInfo* table);
     void RollbackAll();
 
     void ExecInsert(const InsertStmt& s);
@@ -165,6 +171,16 @@ private:
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
     bool ReadInStorageOrder(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
+    // The tables a read in stored order met a key out of order in: a new plan of a whole-table
+    // select of one reads by the key at once. Each holds while the table's definition is the one
+    // it was found under, no other connection committed to its file (the file's data version)
+    // and the session wrote nothing to it (ForgetStoredOrder).
+    struct OutOfOrder {
+        std::weak_ptr<const TableInfo> table;
+        std::int64_t dataVersion = 0;
+    };
+    std::unordered_map<std::string, OutOfOrder> outOfOrder_;  // by the table's storage name
+    bool KnownOutOfOrder(const std::shared_ptr<const TableInfo>& table);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);

@@ -24,6 +24,10 @@ Column ResultColumn(const OutputColumn& c) {
     return col;
 }
 
+// A result makes room at once for the rows its plan read when it last ran, up to this many: a
+// plan that once read a whole large table keeps no such room for the few rows of its next run.
+constexpr std::size_t kRowsReserved = 1 << 16;
+
 }  // namespace
 
 void StatementRunner::ExecSelect(const SelectStmt& s) {
@@ -35,6 +39,7 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
         plan.storageOrderSql = q.storageOrderSql;
         plan.storageOrderKeys = q.storageOrderKeys;
         plan.storageOrderCollations = q.storageOrderCollations;
+        plan.storageOrderTable = q.storageOrderTable;
     });
     bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
     std::int64_t rows = 0;
@@ -61,7 +66,10 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
                         std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
         }
         RowReceiver* receiver = TakeReceiver();
-        if (receiver) receiver->Begin(item.resultSet.columns);
+        if (receiver)
+            receiver->Begin(item.resultSet.columns);
+        else
+            item.resultSet.rows.reserve(std::min(p.rowsRead, kRowsReserved));
         std::int64_t read = 0;
         auto hand = [&](std::vector<Value>& row) {
             if (receiver)
@@ -84,6 +92,7 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
             }
         }
         state_.lastRowCount = read;
+        p.rowsRead = static_cast<std::size_t>(read);
         if (receiver) receiver->End();
         run_->out->items.push_back(std::move(item));
     } catch (const StorageError& e) {
@@ -101,6 +110,10 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
                                          const std::function<void(std::vector<Value>&)>& hand) {
     if (p.storageOrderSql.empty() || p.storageOrderFailed || state_.options.rowCount > 0)
         return false;
+    if (KnownOutOfOrder(p.storageOrderTable)) {
+        p.storageOrderFailed = true;
+        return false;
+    }
     const std::size_t keys = p.storageOrderKeys.size(), columns = p.columns.size();
     std::vector<CollationCompare> compare;
     for (const std::string& name : p.storageOrderCollations)
@@ -133,11 +146,32 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
             hand(row);
         }
         if (inOrder) return true;
+        const TableInfo& t = *p.storageOrderTable;
+        outOfOrder_[t.SqlName()] = {p.storageOrderTable, storage_.DataVersion(t.schema)};
     } catch (const StorageError&) {
     } catch (const SqlException&) {
     }
     p.storageOrderFailed = true;
     return false;
+}
+
+bool StatementRunner::KnownOutOfOrder(const std::shared_ptr<const TableInfo>& table) {
+    auto it = outOfOrder_.find(table->SqlName());
+    if (it == outOfOrder_.end()) return false;
+    if (it->second.table.lock() == table &&
+        it->second.dataVersion == storage_.DataVersion(table->schema))
+        return true;
+    outOfOrder_.erase(it);
+    return false;
+}
+
+void StatementRunner::ForgetStoredOrder(const TableInfo* table) {
+    if (outOfOrder_.empty()) return;
+    // A view's rows are another table's.
+    if (!table || table->type == "V")
+        outOfOrder_.clear();
+    else
+        outOfOrder_.erase(table->SqlName());
 }
 
 RowReceiver* StatementRunner::TakeReceiver() {

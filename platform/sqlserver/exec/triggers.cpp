@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -88,16 +89,16 @@ bool IsReturn(const Stmt& s) {
     return s.kind == StmtKind::Return && !static_cast<const SimpleStmt&>(s).expr;
 }
 
-// Whether the trigger returns before it does anything in the firing `f`: past SET NOCOUNT and
-// DECLAREs of built-in types (which leave nothing behind once it returns) it comes to a
-// RETURN, or to an IF of UPDATE() alone that holds and returns (IF NOT UPDATE(c) RETURN).
-bool ReturnsAtOnce(const CreateTriggerStmt& t, const RoutineRunner::Firing& f) {
+// The trigger's first statement past SET NOCOUNT and DECLAREs of built-in types, which leave
+// nothing behind once it returns; nullptr where one of those may do more or fail, or where
+// nothing follows them.
+const Stmt* FirstStatement(const CreateTriggerStmt& t) {
     std::vector<std::string> declared;
     for (const StmtPtr& st : t.body) {
         switch (st->kind) {
             case StmtKind::SetOption: {
                 const auto& set = static_cast<const SetOptionStmt&>(*st);
-                if (set.options.size() != 1 || set.options[0] != "nocount") return false;
+                if (set.options.size() != 1 || set.options[0] != "nocount") return nullptr;
                 continue;
             }
             case StmtKind::Declare:
@@ -105,21 +106,57 @@ bool ReturnsAtOnce(const CreateTriggerStmt& t, const RoutineRunner::Firing& f) {
                 for (const auto& v : static_cast<const DeclareStmt&>(*st).vars) {
                     if (!v.type.known ||
                         std::find(declared.begin(), declared.end(), v.name) != declared.end())
-                        return false;
+                        return nullptr;
                     declared.push_back(v.name);
                 }
                 continue;
-            case StmtKind::If: {
-                const auto& when = static_cast<const IfStmt&>(*st);
-                if (when.otherwise || !IsReturn(*when.then)) return false;
-                std::optional<bool> holds = UpdatedCondition(*when.condition, f);
-                return holds && *holds;
-            }
             default:
-                return IsReturn(*st);
+                return st.get();
         }
     }
-    return false;
+    return nullptr;
+}
+
+// Whether the trigger returns before it does anything in the firing `f`: its first statement
+// (FirstStatement) is a RETURN, or an IF of UPDATE() alone that holds and returns (IF NOT
+// UPDATE(c) RETURN).
+bool ReturnsAtOnce(const CreateTriggerStmt& t, const RoutineRunner::Firing& f) {
+    const Stmt* first = FirstStatement(t);
+    if (!first) return false;
+    if (first->kind != StmtKind::If) return IsReturn(*first);
+    const auto& when = static_cast<const IfStmt&>(*first);
+    if (when.otherwise || !IsReturn(*when.then)) return false;
+    std::optional<bool> holds = UpdatedCondition(*when.condition, f);
+    return holds && *holds;
+}
+
+// The columns UPDATE() names in a condition, case folded.
+void NamedColumns(const Expr& e, std::set<std::string>& columns) {
+    if (e.kind == ExprKind::GlobalVariable && e.op.rfind("update(", 0) == 0)
+        columns.insert(e.op.substr(7, e.op.size() - 8));
+    for (const auto& arg : e.args)
+        if (arg) NamedColumns(*arg, columns);
+}
+
+// Whether the trigger may act for a statement of `kind`, and for an UPDATE the columns it must
+// set for that (`columns`, case folded; `anyColumns` where whatever it sets may do). What
+// UPDATE() answers depends on the columns it names alone: a trigger that returns at once for an
+// UPDATE setting none of them does so for every UPDATE that sets none of them.
+bool MayAct(const CreateTriggerStmt& t, StmtKind kind, bool& anyColumns,
+            std::set<std::string>& columns) {
+    if (!Fires(t, kind)) return false;
+    RoutineRunner::Firing none;
+    none.allColumns = kind == StmtKind::Insert;
+    if (!ReturnsAtOnce(t, none)) {
+        anyColumns = true;
+        return true;
+    }
+    if (kind != StmtKind::Update) return false;
+    const Stmt* first = FirstStatement(t);
+    const std::size_t before = columns.size();
+    if (first->kind == StmtKind::If)
+        NamedColumns(*static_cast<const IfStmt&>(*first).condition, columns);
+    return columns.size() > before;
 }
 
 // The table a data statement writes: UPDATE and DELETE may name it by an alias of their FROM list.
@@ -221,15 +258,27 @@ int RoutineRunner::CaptureTriggersPresent(const TableInfo& table) {
 void RoutineRunner::PrepareCapture(const TableInfo& table) {
     std::shared_ptr<TableTriggers> tt = TriggersOf(table);
     std::string tag = Tag(table);
-    // Only the kinds of statement that fire a trigger keep their rows.
+    // Only the kinds of statement a trigger may act for keep their rows, and an UPDATE only
+    // where it sets a column that makes one act (the storage's UPDATE OF): a statement that
+    // fires nothing then runs no trigger of the storage's at all, not even its check.
     bool kinds[3] = {false, false, false};
+    bool anyColumns = false;
+    std::set<std::string> named;
     for (const auto& t : tt->triggers) {
-        kinds[0] = kinds[0] || t.routine->trigger->onInsert;
-        kinds[1] = kinds[1] || t.routine->trigger->onUpdate;
-        kinds[2] = kinds[2] || t.routine->trigger->onDelete;
+        const CreateTriggerStmt& trigger = *t.routine->trigger;
+        bool ignored = false;
+        kinds[0] = MayAct(trigger, StmtKind::Insert, ignored, named) || kinds[0];
+        kinds[1] = MayAct(trigger, StmtKind::Update, anyColumns, named) || kinds[1];
+        kinds[2] = MayAct(trigger, StmtKind::Delete, ignored, named) || kinds[2];
     }
-    std::string shape =
-        ColumnShape(table) + (kinds[0] ? "i" : "") + (kinds[1] ? "u" : "") + (kinds[2] ? "d" : "");
+    std::string updateOf;
+    if (!anyColumns)
+        for (const auto& c : table.columns)
+            if (named.count(CatalogKey(c.name)))
+                updateOf += (updateOf.empty() ? " OF " : ", ") + QuoteName(c.name);
+    kinds[1] = kinds[1] && (anyColumns || !updateOf.empty());
+    std::string shape = ColumnShape(table) + (kinds[0] ? "i" : "") +
+                        (kinds[1] ? "u" + updateOf : "") + (kinds[2] ? "d" : "");
     std::string newRows = QuoteName("ss$new$" + tag), oldRows = QuoteName("ss$old$" + tag);
     int present = CaptureTriggersPresent(table);
     if (present != kinds[0] + kinds[1] + kinds[2] || tt->captureShape != shape) {
@@ -252,7 +301,7 @@ void RoutineRunner::PrepareCapture(const TableInfo& table) {
                              on + keepNew + "END");
         if (kinds[1])
             connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$u$" + tag) + " AFTER UPDATE" +
-                             on + keepOld + keepNew + "END");
+                             updateOf + on + keepOld + keepNew + "END");
         if (kinds[2])
             connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$d$" + tag) + " AFTER DELETE" +
                              on + keepOld + "END");

@@ -422,6 +422,15 @@ int Connection::UserVersion(const std::string& schema) {
     return v;
 }
 
+std::int64_t Connection::DataVersion(const std::string& schema) {
+    Statement& s = Prepare("PRAGMA " + QuoteName(schema) + ".data_version");
+    StatementReset reset{s};
+    if (!s.Step()) return 0;
+    const Value v = s.ColumnValue(0);
+    const auto* n = std::get_if<std::int64_t>(&v);
+    return n ? *n : 0;
+}
+
 int Connection::SchemaVersion(const std::string& schema) {
     Statement& s = Prepare("PRAGMA " + QuoteName(schema) + ".schema_version");
     int v = 0;

@@ -147,6 +147,8 @@ public:
     int SchemaVersion(const std::string& schema);
     // The file's own counter in its header (user_version): the server's rights version.
     int UserVersion(const std::string& schema);
+    // Moves whenever another connection commits a change to the file (data_version).
+    std::int64_t DataVersion(const std::string& schema);
     void Interrupt();
     void SetBusyTimeout(int milliseconds);
 

@@ -11,13 +11,17 @@ struct Receiver : RowReceiver {
         ++begun;
         columns = c;
     }
-    void Row(std::vector<Value>& values) override { rows.push_back(std::move(values)); }
+    void Row(std::vector<Value>& values) override {
+        ++handed;
+        rows.push_back(std::move(values));
+    }
     void Restart() override {
         ++restarted;
         rows.clear();
     }
     void End() override { ++ended; }
     int begun = 0, ended = 0, restarted = 0;
+    int handed = 0;  // rows, those dropped at a restart too
     std::vector<Column> columns;
     std::vector<std::vector<Value>> rows;
 };
@@ -161,6 +165,53 @@ TEST_F(EngineRowReceiver, RowsReadInStoredOrderAreHandedAgainByTheKeyWhenAKeyCom
         EXPECT_EQ(receiver.rows[0][0], Value{std::string(c.firstCode)});
         received.FirstResultSet()->rows = std::move(receiver.rows);
         EXPECT_EQ(IsqlText(received), IsqlText(plain));
+    }
+}
+
+// A table once found stored out of its key's order is read by the key at once by the session's
+// new plans of a whole-table select, until the session or another writes to it.
+TEST_F(EngineRowReceiver, ATableFoundOutOfOrderIsReadByTheKeyUntilItIsWritten) {
+    Ok("create table codes (code varchar(10) primary key, n int)\n"
+       "insert codes values ('b', 2) insert codes values ('a', 1)");
+    std::unique_ptr<Session> other = server_->Login("sa", "secret");
+    struct Step {
+        const char* what;
+        const char* write;  // before the select: by this session, or by the other
+        bool byOther;
+        const char* select;  // a select of a shape not run before: a new plan
+        int handed;          // 3: 'b' read in stored order, dropped, then both by the key
+    } steps[] = {
+        {"the first plan meets the key out of order", "", false, "select code, n from codes", 3},
+        {"a new plan knows it", "", false, "select n, code from codes", 2},
+        {"an update of the table forgets it", "update codes set n = n + 1 where code = 'b'", false,
+         "select code from codes", 3},
+        {"known again", "", false, "select code, n, n from codes", 2},
+        {"a write of another table keeps it", "update t set c = c where a = 1", false,
+         "select code, code from codes", 2},
+        {"another session's write forgets it", "update codes set n = n + 1 where code = 'a'", true,
+         "select n from codes", 3},
+        {"a truncation forgets it",
+         "truncate table codes insert codes values ('b', 2) insert codes values ('a', 1)", false,
+         "select n, n from codes", 3},
+        {"rows put in the key's order read so",
+         "delete codes insert codes values ('a', 1) insert codes values ('b', 2)", false,
+         "select code, n, code from codes", 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (*step.write) {
+            BatchResult w = (step.byOther ? *other : *session_).Execute(step.write);
+            ASSERT_FALSE(w.Failed()) << IsqlText(w);
+        }
+        Receiver receiver;
+        BatchResult received = session_->Execute(step.select, receiver);
+        EXPECT_FALSE(received.Failed()) << IsqlText(received);
+        EXPECT_EQ(receiver.handed, step.handed);
+        // The rows by the key, as the same plan gives them without a receiver.
+        const BatchResult plain = session_->Execute(step.select);
+        ASSERT_NE(plain.FirstResultSet(), nullptr);
+        EXPECT_EQ(receiver.rows, plain.FirstResultSet()->rows);
+        EXPECT_EQ(receiver.rows.size(), 2u);
     }
 }
 

@@ -179,7 +179,8 @@ TEST_F(TriggersThatReturnAtOnce, AStatementThatFiresNothingKeepsNoRows) {
           "insert log_t select 'saw ' + convert(varchar, count(*)) from inserted");
     Ok("update card set mark = '1' where k = 1");
     EXPECT_EQ(Log(), "saw 1;");
-    ASSERT_EQ(CaptureTriggers(), 3);
+    // The trigger acts for every INSERT, an UPDATE of mark and no DELETE.
+    ASSERT_EQ(CaptureTriggers(), 2);
     Ok("update card set v = v + 1");
     Ok("delete card where k = 3");
     EXPECT_EQ(KeptRows(), 0);
@@ -187,6 +188,45 @@ TEST_F(TriggersThatReturnAtOnce, AStatementThatFiresNothingKeepsNoRows) {
     EXPECT_EQ(Log(), "saw 1;");
     EXPECT_EQ(Run("set nocount on select k, mark, v from card"),
               "k\tmark\tv\n1\t1\t11\n2\t0\t21\n(2 rows affected)\n");
+}
+
+// Once a firing made the storage's triggers, a statement whose triggers would return at once
+// runs none of them: the storage's own statement for it holds no trigger program, not even the
+// check of whether its rows are kept. One that may fire holds it.
+TEST_F(TriggersThatReturnAtOnce, AStatementThatFiresNothingRunsNoTriggerOfTheStorage) {
+    const std::string audit = "if not update(mark) return\ninsert log_t values ('fired')";
+    const std::string insert = "insert card (k, v) values (8, 8)";
+    struct Case {
+        std::string body, firing;
+        std::string statement;  // as the storage runs it
+        bool program;
+    } cases[] = {
+        {audit, insert, "UPDATE master.card SET v = v + 1", false},
+        {audit, insert, "UPDATE master.card SET MARK = '1', v = 0", true},
+        {audit, insert, "DELETE FROM master.card WHERE k = 3", false},
+        {audit, insert, "INSERT INTO master.card (k, v) VALUES (9, 9)", true},
+        {"if not (update(mark) or update(v)) return\ninsert log_t values ('fired')", insert,
+         "UPDATE master.card SET v = 0", true},
+        {"if not update(nosuchcolumn) return\ninsert log_t values ('fired')", insert,
+         "UPDATE master.card SET mark = '1', v = 0", false},
+        // UPDATE() is what the trigger tests, but not alone: it may act for any UPDATE.
+        {"if not update(mark) and @@rowcount > 0 return\ninsert log_t values ('fired')", insert,
+         "UPDATE master.card SET v = 0", true},
+        {"if update(mark) return\ninsert log_t values ('fired')", "update card set v = 1",
+         "UPDATE master.card SET mark = '1'", true},
+        {"if update(mark) return\ninsert log_t values ('fired')", "update card set v = 1",
+         "INSERT INTO master.card (k, v) VALUES (9, 9)", false},
+        {"insert log_t values ('fired')", insert, "DELETE FROM master.card WHERE k = 3", true},
+    };
+    for (const Case& c : cases) {
+        Cards(c.body);
+        Ok(c.firing);
+        ASSERT_EQ(Log(), "fired;") << c.body;
+        std::int64_t programs = 0;
+        for (const auto& row : session_->Storage().Rows("EXPLAIN " + c.statement))
+            programs += TextOf(row.at(1)) == "Program";
+        EXPECT_EQ(programs > 0, c.program) << c.body << "\n" << c.statement;
+    }
 }
 
 }  // namespace

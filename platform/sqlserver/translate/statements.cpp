@@ -268,6 +268,7 @@ void Translator::StorageOrder(const BoundQuery& q, const std::string& items,
                           QuoteName(q.firstAlias) + ".rowid";
     out.storageOrderKeys = std::move(places);
     out.storageOrderCollations = std::move(collations);
+    out.storageOrderTable = q.scope.sources[0].table;
 }
 
 QuerySql Translator::Core(const BoundQuery& q) {

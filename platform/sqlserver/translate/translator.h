@@ -55,6 +55,7 @@ struct QuerySql {
     std::string storageOrderSql;
     std::vector<int> storageOrderKeys;
     std::vector<std::string> storageOrderCollations;
+    std::shared_ptr<const TableInfo> storageOrderTable;  // the table so read
 };
 
 struct DmlSql {
