@@ -165,6 +165,7 @@ private:
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
     bool ReadInStorageOrder(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
+    bool ReadByteGroups(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);
