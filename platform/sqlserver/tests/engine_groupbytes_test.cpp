@@ -145,5 +145,29 @@ TEST_F(EngineGroupBytes, GroupsWrittenOrAssignedAreTheCollationsGroups) {
     }
 }
 
+// An error met while grouping by bytes, before a text that breaks the rule came, is met again
+// grouping by the texts' keys: a receiver holds the groups that come before it by the keys
+// ('AB' with 'ab'), and the batch reports it as it does without a receiver.
+TEST_F(EngineGroupBytes, AnErrorIsMetAgainByTheKeys) {
+    Ok("create table g (k char(6), s varchar(6))\n"
+       "insert g values ('AB', '1') insert g values ('ab', '2') insert g values ('CD', 'x')");
+    const char* batch = "select k, count(*), sum(convert(int, s)) from g group by k";
+    const std::string plain = Run(batch);
+    EXPECT_NE(plain.find("Msg 245"), std::string::npos) << plain;
+    const std::unique_ptr<Session> other = server_->Login("sa", "secret");
+    struct Receiver : RowReceiver {
+        void Begin(const std::vector<Column>&) override {}
+        void Row(std::vector<Value>& values) override { rows.push_back(std::move(values)); }
+        void Restart() override { rows.clear(); }
+        void End() override {}
+        std::vector<std::vector<Value>> rows;
+    } receiver;
+    const BatchResult received = other->Execute(batch, receiver);
+    EXPECT_EQ(IsqlText(received), plain);
+    const std::vector<std::vector<Value>> byKeys = {
+        {Value{std::string("AB    ")}, Value{std::int64_t{2}}, Value{std::int64_t{3}}}};
+    EXPECT_EQ(receiver.rows, byKeys);
+}
+
 }  // namespace
 }  // namespace sqlserver::testing
