@@ -152,8 +152,7 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
 // groups are to be made by the keys, those handed on void.
 bool StatementRunner::ReadByteGroups(Plan& p,
                                      const std::function<void(std::vector<Value>&)>& hand) {
-    if (p.byteGroupSql.empty() || p.byteGroupFailed || state_.options.rowCount > 0)
-        return false;
+    if (p.byteGroupSql.empty() || p.byteGroupFailed || state_.options.rowCount > 0) return false;
     try {
         Statement& st = Bind(p, p.byteGroupSql, p.byteGroupStatement, p.byteGroupGeneration);
         StatementReset reset{st};

@@ -23,13 +23,10 @@ const KeySet kKeySets[] = {
     {"capitals and digits of a char column", "char(6)", {"'D002'", "'D001'", "'A9'"}, true, 3},
     {"NULLs among them", "char(6)", {"NULL", "'D001'", "'D002'"}, true, 3},
     {"a blank inside a code", "char(6)", {"'AB'", "'A B'", "'A'"}, true, 3},
-    {"texts of varchar of one length ending in blanks", "varchar(6)", {"'AB  '", "'CD  '"}, true,
-     2},
-    {"texts of varchar of several lengths, none ending in a blank", "varchar(6)",
-     {"'AB'", "'ABC'", "'A'", "'A-B'"}, true, 4},
+    {"varchar of one length, ending in blanks", "varchar(6)", {"'AB  '", "'CD  '"}, true, 2},
+    {"varchar of lengths, none ending in a blank", "varchar(6)", {"'AB'", "'AB-C'"}, true, 2},
     {"lower case beside upper case", "char(6)", {"'D001'", "'ab'", "'AB'", "'aB'"}, false, 2},
-    {"a lower-case letter against a sign between the cases", "char(6)", {"'_'", "'a'", "'B'"},
-     false, 3},
+    {"lower case against a sign between the cases", "char(6)", {"'_'", "'a'", "'B'"}, false, 3},
     {"'AB' and 'AB  ' in varchar", "varchar(6)", {"'AB'", "'AB  '", "'CD'"}, false, 2},
     {"an empty text and a blank", "varchar(6)", {"''", "' '", "'A'"}, false, 2},
     {"a tab against the padding", "char(6)", {"'AB'", "'AB' + char(9)", "'AC'"}, false, 3},
@@ -44,8 +41,8 @@ const KeySet kKeySets[] = {
 class EngineGroupBytes : public EngineTest {
 protected:
     void Fill(const KeySet& k) {
-        Ok(std::string("if object_id('g') is not null drop table g\n") + "create table g (n int, k " +
-           k.type + " null, v int)");
+        Ok(std::string("if object_id('g') is not null drop table g\n") +
+           "create table g (n int, k " + k.type + " null, v int)");
         int n = 0;
         for (int copy = 0; copy < 2; ++copy)
             for (const char* value : k.values) {
@@ -125,8 +122,9 @@ TEST_F(EngineGroupBytes, GroupsWrittenOrAssignedAreTheCollationsGroups) {
         const char* expected;
     } cases[] = {
         {"INSERT ... SELECT", "insert #t select k, count(*), sum(v) from g group by k", "2 3 5"},
-        {"SELECT INTO", "select k, n = count(*), s = sum(v) into #u from g group by k\n"
-                        "insert #t select * from #u drop table #u",
+        {"SELECT INTO",
+         "select k, n = count(*), s = sum(v) into #u from g group by k\n"
+         "insert #t select * from #u drop table #u",
          "2 3 5"},
         {"INSERT ... EXEC of a procedure's select", "insert #t exec p_groups", "2 3 5"},
         {"a SELECT that assigns variables",

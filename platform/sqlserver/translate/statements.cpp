@@ -241,9 +241,8 @@ std::string Translator::GroupBy(const BoundQuery& q, std::string& byBytes,
 // A GROUP BY that hands on every group (no HAVING, TOP or DISTINCT) and whose keyed texts are
 // a table's columns: the same select grouped by the texts' bytes as they stand, each text read
 // after the select list's columns for the runner to prove the groups by (ByteGroupProof).
-void Translator::ByteGroups(const BoundQuery& q, const std::string& items,
-                            const std::string& rest, const std::vector<std::string>& texts,
-                            QuerySql& out) {
+void Translator::ByteGroups(const BoundQuery& q, const std::string& items, const std::string& rest,
+                            const std::vector<std::string>& texts, QuerySql& out) {
     if (texts.empty() || q.hasHaving || q.hasTop || q.select->distinct || q.groupAll ||
         q.items.size() != q.columns.size())
         return;
