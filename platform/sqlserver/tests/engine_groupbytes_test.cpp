@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,19 @@ struct KeySet {
     std::size_t groups;               // under the collation
 };
 
+// Keeps the groups the engine hands it, those it was told are void dropped.
+struct Receiver : RowReceiver {
+    void Begin(const std::vector<Column>&) override {}
+    void Row(std::vector<Value>& values) override { rows.push_back(std::move(values)); }
+    void Restart() override {
+        ++restarted;
+        rows.clear();
+    }
+    void End() override {}
+    int restarted = 0;
+    std::vector<std::vector<Value>> rows;
+};
+
 const KeySet kKeySets[] = {
     {"capitals and digits of a char column", "char(6)", {"'D002'", "'D001'", "'A9'"}, true, 3},
     {"NULLs among them", "char(6)", {"NULL", "'D001'", "'D002'"}, true, 3},
@@ -33,11 +48,7 @@ const KeySet kKeySets[] = {
     {"Chinese text", "varchar(10)", {"'财务'", "'部门'", "'A1'", "'ａ'", "'Ａ'"}, false, 4},
 };
 
-// The engine groups every key set as the collation does: the groups, their order and the
-// text each shows are those of the same select grouped by the texts' keys (a HAVING that
-// every group meets keeps the statement on its keys), with or without the text in the select
-// list, with an ORDER BY, and handed to a receiver; the texts prove the groups by their bytes
-// exactly where they are to.
+// A table g of the key set's texts in its column k, each in two rows.
 class EngineGroupBytes : public EngineTest {
 protected:
     void Fill(const KeySet& k) {
@@ -53,18 +64,12 @@ protected:
     }
 };
 
+// The engine groups every key set as the collation does: the groups, their order and the
+// text each shows are those of the same select grouped by the texts' keys (a HAVING that
+// every group meets keeps the statement on its keys), with or without the text in the select
+// list, with an ORDER BY, and handed to a receiver; the texts prove the groups by their bytes
+// exactly where they are to.
 TEST_F(EngineGroupBytes, EveryKeySetGivesTheCollationsGroups) {
-    struct Receiver : RowReceiver {
-        void Begin(const std::vector<Column>&) override {}
-        void Row(std::vector<Value>& values) override { rows.push_back(std::move(values)); }
-        void Restart() override {
-            ++restarted;
-            rows.clear();
-        }
-        void End() override {}
-        int restarted = 0;
-        std::vector<std::vector<Value>> rows;
-    };
     const char* queries[][2] = {
         {"select k, count(*), sum(v) from g group by k",
          "select k, count(*), sum(v) from g group by k having count(*) > 0"},
@@ -153,13 +158,7 @@ TEST_F(EngineGroupBytes, AnErrorIsMetAgainByTheKeys) {
     const std::string plain = Run(batch);
     EXPECT_NE(plain.find("Msg 245"), std::string::npos) << plain;
     const std::unique_ptr<Session> other = server_->Login("sa", "secret");
-    struct Receiver : RowReceiver {
-        void Begin(const std::vector<Column>&) override {}
-        void Row(std::vector<Value>& values) override { rows.push_back(std::move(values)); }
-        void Restart() override { rows.clear(); }
-        void End() override {}
-        std::vector<std::vector<Value>> rows;
-    } receiver;
+    Receiver receiver;
     const BatchResult received = other->Execute(batch, receiver);
     EXPECT_EQ(IsqlText(received), plain);
     const std::vector<std::vector<Value>> byKeys = {
