@@ -99,6 +99,13 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
     return s.substr(0, TrimmedLength(s));
 }
 
+bool ComparesAsBytes(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= ' ' && b < 0x80 && !(b >= 'a' && b <= 'z');
+    });
+}
+
 namespace {
 
 // Compares trimmed texts from i on, i at the start of a character in both and every

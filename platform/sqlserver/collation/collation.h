@@ -17,6 +17,11 @@ int CompareText(std::string_view a, std::string_view b);
 // own key: the result is then a part of `text`, else it is held in `buffer`.
 std::string_view SortKey(std::string_view text, std::string& buffer);
 
+// Whether the text stands in this collation's order, and is equal only to itself but for
+// trailing blanks, among other such texts as their bytes stand: ASCII from the blank up without
+// lower-case letters (its own sort key, with no byte below the blanks that may pad it).
+bool ComparesAsBytes(std::string_view text);
+
 // LIKE with %, _, [abc], [a-z], [^a] and an optional escape character (-1: none). The value's
 // trailing blanks are ignored; the pattern's count.
 bool LikeMatch(std::string_view value, std::string_view pattern, int escape = -1);

@@ -47,6 +47,13 @@ struct Plan {
     bool storageOrderFailed = false;
     // The rows its SELECT read when it last ran: room for as many is made in the next result.
     std::size_t rowsRead = 0;
+    // A GROUP BY that may group its texts by their bytes (QuerySql::byteGroupSql), and its
+    // prepared statement. Once the texts did not prove the groups, the plan groups by keys.
+    std::string byteGroupSql;
+    std::vector<int> byteGroupTexts;
+    Statement* byteGroupStatement = nullptr;
+    long byteGroupGeneration = -1;
+    bool byteGroupFailed = false;
 };
 
 // The table an INSERT, UPDATE or DELETE writes and the triggers it may fire (the routine

@@ -181,6 +181,7 @@ private:
     };
     std::unordered_map<std::string, OutOfOrder> outOfOrder_;  // by the table's storage name
     bool KnownOutOfOrder(const std::shared_ptr<const TableInfo>& table);
+    bool ReadByteGroups(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);

@@ -6,6 +6,7 @@
 #include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/exec/statementrunner.h"
 #include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/translate/bytegroupproof.h"
 
 // The statements the runner runs itself: SELECT, INSERT, UPDATE, DELETE, DECLARE, SET options,
 // RAISERROR and transactions.
@@ -40,6 +41,8 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
         plan.storageOrderKeys = q.storageOrderKeys;
         plan.storageOrderCollations = q.storageOrderCollations;
         plan.storageOrderTable = q.storageOrderTable;
+        plan.byteGroupSql = q.byteGroupSql;
+        plan.byteGroupTexts = q.byteGroupTexts;
     });
     bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
     std::int64_t rows = 0;
@@ -78,7 +81,7 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
                 item.resultSet.rows.push_back(std::move(row));
             ++read;
         };
-        if (!ReadInStorageOrder(p, hand)) {
+        if (!ReadInStorageOrder(p, hand) && !ReadByteGroups(p, hand)) {
             item.resultSet.rows.clear();
             read = 0;
             if (receiver) receiver->Restart();
@@ -172,6 +175,40 @@ void StatementRunner::ForgetStoredOrder(const TableInfo* table) {
         outOfOrder_.clear();
     else
         outOfOrder_.erase(table->SqlName());
+}
+
+// Texts grouped by their bytes as they stand cost the storage no key for every row, and give
+// the collation's groups where the texts prove it (ByteGroupProof), which only the groups
+// themselves can tell. Each group's texts are looked at as it comes: at the first that does
+// not prove the groups, or at an error (which the grouping by keys then meets in its own
+// order), the plan groups by the texts' keys from then on. Only a select whose rows go to its
+// client may be run again so; each group is handed on as it is read, and false tells that the
+// groups are to be made by the keys, those handed on void.
+bool StatementRunner::ReadByteGroups(Plan& p,
+                                     const std::function<void(std::vector<Value>&)>& hand) {
+    if (p.byteGroupSql.empty() || p.byteGroupFailed || state_.options.rowCount > 0) return false;
+    try {
+        Statement& st = Bind(p, p.byteGroupSql, p.byteGroupStatement, p.byteGroupGeneration);
+        StatementReset reset{st};
+        ByteGroupProof proof(p.byteGroupTexts.size());
+        Value text;
+        bool proven = true;
+        while (st.Step()) {
+            if (cancel_) throw BatchAbort{};
+            for (std::size_t k = 0; proven && k < p.byteGroupTexts.size(); ++k) {
+                st.ReadColumn(p.byteGroupTexts[k], text);
+                proven = proof.Take(k, text);
+            }
+            if (!proven) break;
+            std::vector<Value> row = ReadRow(st, p.columns);
+            hand(row);
+        }
+        if (proven) return true;
+    } catch (const StorageError&) {
+    } catch (const SqlException&) {
+    }
+    p.byteGroupFailed = true;
+    return false;
 }
 
 RowReceiver* StatementRunner::TakeReceiver() {

@@ -194,7 +194,8 @@ std::string Translator::OrderBy(const std::vector<BoundOrder>& order, const Boun
     return sql;
 }
 
-std::string Translator::GroupBy(const BoundQuery& q) {
+std::string Translator::GroupBy(const BoundQuery& q, std::string& byBytes,
+                                std::vector<std::string>& texts) {
     // An RTRIM term is an expression, sorted whatever its form: the other terms tell whether
     // the rows are keyed, and a keyed RTRIM is grouped by its text's key, without the call for
     // every row.
@@ -207,20 +208,50 @@ std::string Translator::GroupBy(const BoundQuery& q) {
             terms.push_back(&values[i]);
         }
     const bool keyed = SortedAnyway(q, terms);
-    std::string sql;
+    // Keyed texts that are all a table's columns may be grouped by their bytes as well.
+    bool asBytes = keyed;
+    std::string sql, bytes;
+    texts.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const BoundExpr* trimmed = TrimmedText(q.groupBy[i]);
-        std::string part;
+        std::string part, bytePart;
         if (trimmed && keyed) {
             part = SortKeySql(Print(*trimmed));
+            asBytes = false;
         } else {
             if (trimmed) values[i] = Print(q.groupBy[i]);
             const ExprSql& x = values[i];
             part = keyed && IsText(x.type.kind) ? SortKeySql(x) : Collated(x);
+            bytePart = part;
+            if (IsText(x.type.kind) && x.column) {
+                bytePart = x.sql + " COLLATE BINARY";
+                texts.push_back(x.sql);
+            } else if (IsText(x.type.kind)) {
+                asBytes = false;
+            }
         }
         sql += (sql.empty() ? " GROUP BY " : ", ") + part;
+        bytes += (bytes.empty() ? " GROUP BY " : ", ") + bytePart;
     }
+    if (!asBytes || texts.empty()) texts.clear();
+    byBytes = texts.empty() ? std::string() : std::move(bytes);
     return sql;
+}
+
+// A GROUP BY that hands on every group (no HAVING, TOP or DISTINCT) and whose keyed texts are
+// a table's columns: the same select grouped by the texts' bytes as they stand, each text read
+// after the select list's columns for the runner to prove the groups by (ByteGroupProof).
+void Translator::ByteGroups(const BoundQuery& q, const std::string& items, const std::string& rest,
+                            const std::vector<std::string>& texts, QuerySql& out) {
+    if (texts.empty() || q.hasHaving || q.hasTop || q.select->distinct || q.groupAll ||
+        q.items.size() != q.columns.size())
+        return;
+    std::string shown = items;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        shown += ", " + texts[k];
+        out.byteGroupTexts.push_back(static_cast<int>(q.items.size() + k));
+    }
+    out.byteGroupSql = "SELECT " + shown + rest;
 }
 
 // A table keeps its rows in the order of their rowids, which a scan reads without looking each
@@ -298,18 +329,24 @@ QuerySql Translator::Core(const BoundQuery& q) {
     std::string sql = "SELECT ";
     if (q.select->distinct) sql += "DISTINCT ";
     sql += items;
-    if (!from.empty()) sql += " FROM " + from;
     if (q.cursorRow) {
+        if (!from.empty()) sql += " FROM " + from;
         groupFilter_ = std::move(outerFilter);
         out.sql = sql + " WHERE " + QuoteName(q.firstAlias) + ".rowid = " + AddParam(*cursorRow_);
         return out;
     }
-    if (q.hasWhere && !q.groupAll) sql += " WHERE " + Print(q.where).sql;
-    sql += GroupBy(q);
+    std::string body = from.empty() ? "" : " FROM " + from;  // with the WHERE
+    if (q.hasWhere && !q.groupAll) body += " WHERE " + Print(q.where).sql;
+    sql += body;
+    std::string byBytes;
+    std::vector<std::string> texts;
+    sql += GroupBy(q, byBytes, texts);
     if (q.hasHaving) sql += " HAVING " + Print(q.having).sql;
-    sql += OrderBy(q.orderBy, &q);
+    const std::string order = OrderBy(q.orderBy, &q);
+    sql += order;
     groupFilter_ = std::move(outerFilter);
     StorageOrder(q, items, from, out);
+    ByteGroups(q, items, body + byBytes + order, texts, out);
     for (std::size_t i = 0; i < q.clusteredOrder.size(); ++i)
         sql += (i ? ", " : " ORDER BY ") + QuoteName(q.firstAlias) + "." +
                QuoteName(q.clusteredOrder[i]);

@@ -56,6 +56,12 @@ struct QuerySql {
     std::vector<int> storageOrderKeys;
     std::vector<std::string> storageOrderCollations;
     std::shared_ptr<const TableInfo> storageOrderTable;  // the table so read
+    // A GROUP BY that hands on every group and keys texts that are a table's columns: the
+    // same select grouped by the texts' bytes as they stand ("" when the query is not such),
+    // which gives the collation's groups where the texts prove it (ByteGroupProof). Each text
+    // is read at its place (`byteGroupTexts`), after the select list's columns.
+    std::string byteGroupSql;
+    std::vector<int> byteGroupTexts;
 };
 
 struct DmlSql {
@@ -149,7 +155,12 @@ private:
                      const BoundSource* rowidOf = nullptr);
     // GROUP BY and ORDER BY, texts by their sort keys where the storage sorts the rows anyway
     // (ORDER BY: of the query given, none for a union's, whose terms name its columns).
-    std::string GroupBy(const BoundQuery& q);
+    // GROUP BY also gives the clause that groups its keyed texts by their bytes as they
+    // stand (`byBytes`, "" unless every keyed text is a table's column) and those texts.
+    std::string GroupBy(const BoundQuery& q, std::string& byBytes, std::vector<std::string>& texts);
+    // QuerySql::byteGroupSql: `rest` is the select's FROM list on, grouped by `byBytes`.
+    void ByteGroups(const BoundQuery& q, const std::string& items, const std::string& rest,
+                    const std::vector<std::string>& texts, QuerySql& out);
     std::string OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query);
     std::string InsertRow(const BoundInsert& d, const std::vector<BoundExpr>& row);
     std::string UpdateSets(const BoundChange& d);
