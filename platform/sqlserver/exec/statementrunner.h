@@ -132,6 +132,8 @@ public:
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
     std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
+    // The same into `row`, whatever it held: each value is written over in place.
+    void ReadRow(Statement& st, const std::vector<OutputColumn>& columns, std::vector<Value>& row);
     void Assign(const std::string& variable, const Value& value);
     // A storage error as the server's error of the statement.
     [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
@@ -164,7 +166,7 @@ private:
     std::optional<bool> Condition(const Expr& condition, int line);
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
-    bool ReadInStorageOrder(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
+    bool ReadInStorageOrder(Plan& p, std::vector<Value>& row, const std::function<void()>& hand);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);

@@ -63,23 +63,27 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
         RowReceiver* receiver = TakeReceiver();
         if (receiver) receiver->Begin(item.resultSet.columns);
         std::int64_t read = 0;
-        auto hand = [&](std::vector<Value>& row) {
+        // Each row is read into this one in place: what a receiver leaves of it, the vector and
+        // its texts' room, the next row is read into, so that a row it only reads costs no
+        // allocation. The rows of a result kept whole are moved into it.
+        std::vector<Value> row;
+        auto hand = [&] {
             if (receiver)
                 receiver->Row(row);
             else
                 item.resultSet.rows.push_back(std::move(row));
             ++read;
         };
-        if (!ReadInStorageOrder(p, hand)) {
+        if (!ReadInStorageOrder(p, row, hand)) {
             item.resultSet.rows.clear();
+            if (receiver && read > 0) receiver->Restart();
             read = 0;
-            if (receiver) receiver->Restart();
             Statement& st = Bind(p);
             StatementReset reset{st};
             while (st.Step()) {
                 if (cancel_) throw BatchAbort{};
-                std::vector<Value> row = ReadRow(st, p.columns);
-                hand(row);
+                ReadRow(st, p.columns, row);
+                hand();
                 if (state_.options.rowCount > 0 && read >= state_.options.rowCount) break;
             }
         }
@@ -95,10 +99,11 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
 // whenever their keys come in that order, and such a scan costs less than reading the rows
 // through the key's index and looking each up. The keys are checked as they come: at the
 // first that comes before the one ahead of it, or at an error (which the reading by the key
-// then meets in its own order), the plan reads by the key from then on. Each row is handed on
-// as it is read; false when the rows are to be read by the key, those handed on void.
-bool StatementRunner::ReadInStorageOrder(Plan& p,
-                                         const std::function<void(std::vector<Value>&)>& hand) {
+// then meets in its own order), the plan reads by the key from then on. Each row is read into
+// `row` and handed on as it is read; false when the rows are to be read by the key, those
+// handed on void.
+bool StatementRunner::ReadInStorageOrder(Plan& p, std::vector<Value>& row,
+                                         const std::function<void()>& hand) {
     if (p.storageOrderSql.empty() || p.storageOrderFailed || state_.options.rowCount > 0)
         return false;
     const std::size_t keys = p.storageOrderKeys.size(), columns = p.columns.size();
@@ -114,7 +119,7 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
         bool inOrder = true, any = false;
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
-            std::vector<Value> row = ReadRow(st, p.columns);
+            ReadRow(st, p.columns, row);
             int order = 0;
             for (std::size_t k = 0; k < keys; ++k) {
                 const auto place = static_cast<std::size_t>(p.storageOrderKeys[k]);
@@ -130,7 +135,7 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
             }
             last.swap(next);
             any = true;
-            hand(row);
+            hand();
         }
         if (inOrder) return true;
     } catch (const StorageError&) {
