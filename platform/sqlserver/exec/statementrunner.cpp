@@ -357,8 +357,11 @@ void StatementRunner::ReadRow(Statement& st, const std::vector<OutputColumn>& co
                               std::vector<Value>& row) {
     row.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        st.ReadColumn(static_cast<int>(i), row[i]);
-        Normalize(row[i], columns[i].type);
+        Value& v = row[i];
+        st.ReadColumn(static_cast<int>(i), v);
+        // Only a number may come in another form than its column's.
+        if (std::holds_alternative<std::int64_t>(v) || std::holds_alternative<double>(v))
+            Normalize(v, columns[i].type);
     }
 }
 

@@ -24,6 +24,25 @@ Column ResultColumn(const OutputColumn& c) {
     return col;
 }
 
+// A row's key kept for the next row's check: a text into the room the key before left.
+void KeepKey(const Value& key, Value& kept) {
+    if (const auto* text = std::get_if<std::string>(&key))
+        if (auto* room = std::get_if<std::string>(&kept)) {
+            room->assign(*text);
+            return;
+        }
+    kept = key;
+}
+
+// Two keys in the storage's order; two texts, the key a table mostly has, straight under
+// their collation.
+int CompareKeys(const Value& a, const Value& b, CollationCompare text) {
+    const auto* ta = std::get_if<std::string>(&a);
+    const auto* tb = std::get_if<std::string>(&b);
+    if (ta && tb && text) return text(*ta, *tb);
+    return CompareStored(a, b, text);
+}
+
 }  // namespace
 
 void StatementRunner::ExecSelect(const SelectStmt& s) {
@@ -126,8 +145,8 @@ bool StatementRunner::ReadInStorageOrder(Plan& p, std::vector<Value>& row,
                 if (place >= columns)
                     st.ReadColumn(static_cast<int>(place), next[k]);
                 else
-                    next[k] = row[place];
-                if (any && order == 0) order = CompareStored(last[k], next[k], compare[k]);
+                    KeepKey(row[place], next[k]);
+                if (any && order == 0) order = CompareKeys(last[k], next[k], compare[k]);
             }
             if (order > 0) {
                 inOrder = false;

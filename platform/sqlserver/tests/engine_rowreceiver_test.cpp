@@ -185,11 +185,11 @@ protected:
     // order the storage keeps the rows meets after the others.
     static constexpr Stored kRows[] = {
         {"k0", "a fairly long text of forty bytes, so it", 0},
-        {"k1", "thirty bytes of text, shorter", -1},
+        {"k1", "thirty bytes of text, shorter.", -1},
         {"k2", "twenty bytes of text", 2},
         {"k3", nullptr, 3},
         {"k4", "a text after a NULL", -1},
-        {"k5", "a longer text than every one before it, sixty bytes in all.", 5},
+        {"k5", "a longer text than every text before it, sixty bytes in all.", 5},
         {"k6", "ab", 6},
         {"k7", nullptr, -1},
         {"k8", "", 8},
@@ -265,8 +265,7 @@ TEST_F(EngineRowReuse, EveryRowIsItsOwnWhetherTheReceiverLeavesOrTakesTheValues)
     } cases[] = {
         {"read by the key", "select code, t, n from shuffled order by code", 0},
         {"read in the order stored", "select code, t, n from ordered", 0},
-        {"read in the order stored, then again by the key", "select code, t, n from shuffled",
-         1},
+        {"read in the order stored, then again by the key", "select code, t, n from shuffled", 1},
     };
     const std::vector<std::vector<Value>> expected = Expected();
     for (const Case& c : cases) {

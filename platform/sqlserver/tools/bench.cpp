@@ -504,6 +504,21 @@ std::string PayFormula(int i, bool engine) {
     return "update pay set " + f + " = " + (engine ? formula : "round(" + formula + ", 2)");
 }
 
+// The allocation's departments' rows read whole, their texts padded. Without ORDER BY the
+// engine gives the rows in the order of the table's key, as the server does, and SQLite in
+// the order they were entered: here the same. `whole`: the engine's result held whole, as a
+// caller without a receiver has it.
+Workload PaddedSelect(const char* title, bool whole) {
+    return {title,
+            1.2,
+            FillAllocation,
+            [whole](Side& side, bool, int) {
+                const std::string select = "select code, dname, zj from zjfp";
+                for (int i = 0; i < 3; ++i) whole ? side.RunWhole(select) : side.Run(select);
+            },
+            {"select count(*) from zjfp", "select count(*) from zjfp"}};
+}
+
 std::vector<Workload> Workloads() {
     const Dialect cardsSum{"select convert(varchar(30), sum(value)) from cards",
                            "select printf('%.2f', sum(value)) from cards"};
@@ -616,25 +631,9 @@ std::vector<Workload> Workloads() {
          },
          {"select count(*) from cards where code in (select code from zjfp where zj > 1000)",
           "select count(*) from cards where code in (select code from zjfp where zj > 1000)"}},
-        // Without ORDER BY the engine gives the rows in the order of the table's key, as the
-        // server does, and SQLite in the order they were entered: here the same.
         // The server's road: its rows taken as the engine reads them.
-        {"allocation: padded SELECT of every row (x3)",
-         1.2,
-         FillAllocation,
-         [](Side& side, bool, int) {
-             for (int i = 0; i < 3; ++i) side.Run("select code, dname, zj from zjfp");
-         },
-         {"select count(*) from zjfp", "select count(*) from zjfp"}},
-        // The same select with the engine's result held whole, as a caller without a receiver
-        // has it.
-        {"allocation: padded SELECT of all rows, whole result (x3)",
-         1.2,
-         FillAllocation,
-         [](Side& side, bool, int) {
-             for (int i = 0; i < 3; ++i) side.RunWhole("select code, dname, zj from zjfp");
-         },
-         {"select count(*) from zjfp", "select count(*) from zjfp"}},
+        PaddedSelect("allocation: padded SELECT of every row (x3)", false),
+        PaddedSelect("allocation: padded SELECT of all rows, whole result (x3)", true),
         {"cards: SUM(CASE ...) by category (x10)",
          1.2,
          FillCards,
