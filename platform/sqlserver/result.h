@@ -96,7 +96,9 @@ class RowReceiver {
 public:
     virtual ~RowReceiver() = default;
     virtual void Begin(const std::vector<Column>& columns) = 0;
-    // The row's values are the receiver's to take.
+    // The row's values are the receiver's to take. What it leaves in place (the vector, a
+    // text's room) the engine reads the next row into, so that a receiver that only reads the
+    // values costs no allocation a row: nothing it points at in them lasts past the call.
     virtual void Row(std::vector<Value>& values) = 0;
     // The rows handed since Begin are void: the result's rows come again from its first (a
     // read in the storage's order that met a key out of the clustered key's order).

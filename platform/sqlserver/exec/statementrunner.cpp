@@ -348,12 +348,21 @@ Statement& StatementRunner::Bind(Plan& plan, const std::string& sql, Statement*&
 
 std::vector<Value> StatementRunner::ReadRow(Statement& st,
                                             const std::vector<OutputColumn>& columns) {
-    std::vector<Value> row(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        st.ReadColumn(static_cast<int>(i), row[i]);
-        Normalize(row[i], columns[i].type);
-    }
+    std::vector<Value> row;
+    ReadRow(st, columns, row);
     return row;
+}
+
+void StatementRunner::ReadRow(Statement& st, const std::vector<OutputColumn>& columns,
+                              std::vector<Value>& row) {
+    row.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        Value& v = row[i];
+        st.ReadColumn(static_cast<int>(i), v);
+        // Only a number may come in another form than its column's.
+        if (std::holds_alternative<std::int64_t>(v) || std::holds_alternative<double>(v))
+            Normalize(v, columns[i].type);
+    }
 }
 
 void StatementRunner::Assign(const std::string& variable, const Value& value) {

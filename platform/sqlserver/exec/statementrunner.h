@@ -135,6 +135,8 @@ public:
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
     std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
+    // The same into `row`, whatever it held: each value is written over in place.
+    void ReadRow(Statement& st, const std::vector<OutputColumn>& columns, std::vector<Value>& row);
     void Assign(const std::string& variable, const Value& value);
     // A storage error as the server's error of the statement.
     [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
@@ -170,7 +172,7 @@ private:
     std::optional<bool> Condition(const Expr& condition, int line);
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
-    bool ReadInStorageOrder(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
+    bool ReadInStorageOrder(Plan& p, std::vector<Value>& row, const std::function<void()>& hand);
     // The tables a read in stored order met a key out of order in: a new plan of a whole-table
     // select of one reads by the key at once. Each holds while the table's definition is the one
     // it was found under, no other connection committed to its file (the file's data version)
@@ -181,7 +183,7 @@ private:
     };
     std::unordered_map<std::string, OutOfOrder> outOfOrder_;  // by the table's storage name
     bool KnownOutOfOrder(const std::shared_ptr<const TableInfo>& table);
-    bool ReadByteGroups(Plan& p, const std::function<void(std::vector<Value>&)>& hand);
+    bool ReadByteGroups(Plan& p, std::vector<Value>& row, const std::function<void()>& hand);
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);

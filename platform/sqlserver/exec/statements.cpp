@@ -29,6 +29,25 @@ Column ResultColumn(const OutputColumn& c) {
 // plan that once read a whole large table keeps no such room for the few rows of its next run.
 constexpr std::size_t kRowsReserved = 1 << 16;
 
+// A row's key kept for the next row's check: a text into the room the key before left.
+void KeepKey(const Value& key, Value& kept) {
+    if (const auto* text = std::get_if<std::string>(&key))
+        if (auto* room = std::get_if<std::string>(&kept)) {
+            room->assign(*text);
+            return;
+        }
+    kept = key;
+}
+
+// Two keys in the storage's order; two texts, the key a table mostly has, straight under
+// their collation.
+int CompareKeys(const Value& a, const Value& b, CollationCompare text) {
+    const auto* ta = std::get_if<std::string>(&a);
+    const auto* tb = std::get_if<std::string>(&b);
+    if (ta && tb && text) return text(*ta, *tb);
+    return CompareStored(a, b, text);
+}
+
 }  // namespace
 
 void StatementRunner::ExecSelect(const SelectStmt& s) {
@@ -74,23 +93,27 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
         else
             item.resultSet.rows.reserve(std::min(p.rowsRead, kRowsReserved));
         std::int64_t read = 0;
-        auto hand = [&](std::vector<Value>& row) {
+        // Each row is read into this one in place: what a receiver leaves of it, the vector and
+        // its texts' room, the next row is read into, so that a row it only reads costs no
+        // allocation. The rows of a result kept whole are moved into it.
+        std::vector<Value> row;
+        auto hand = [&] {
             if (receiver)
                 receiver->Row(row);
             else
                 item.resultSet.rows.push_back(std::move(row));
             ++read;
         };
-        if (!ReadInStorageOrder(p, hand) && !ReadByteGroups(p, hand)) {
+        if (!ReadInStorageOrder(p, row, hand) && !ReadByteGroups(p, row, hand)) {
             item.resultSet.rows.clear();
+            if (receiver && read > 0) receiver->Restart();
             read = 0;
-            if (receiver) receiver->Restart();
             Statement& st = Bind(p);
             StatementReset reset{st};
             while (st.Step()) {
                 if (cancel_) throw BatchAbort{};
-                std::vector<Value> row = ReadRow(st, p.columns);
-                hand(row);
+                ReadRow(st, p.columns, row);
+                hand();
                 if (state_.options.rowCount > 0 && read >= state_.options.rowCount) break;
             }
         }
@@ -107,10 +130,11 @@ void StatementRunner::ExecSelect(const SelectStmt& s) {
 // whenever their keys come in that order, and such a scan costs less than reading the rows
 // through the key's index and looking each up. The keys are checked as they come: at the
 // first that comes before the one ahead of it, or at an error (which the reading by the key
-// then meets in its own order), the plan reads by the key from then on. Each row is handed on
-// as it is read; false when the rows are to be read by the key, those handed on void.
-bool StatementRunner::ReadInStorageOrder(Plan& p,
-                                         const std::function<void(std::vector<Value>&)>& hand) {
+// then meets in its own order), the plan reads by the key from then on. Each row is read into
+// `row` and handed on as it is read; false when the rows are to be read by the key, those
+// handed on void.
+bool StatementRunner::ReadInStorageOrder(Plan& p, std::vector<Value>& row,
+                                         const std::function<void()>& hand) {
     if (p.storageOrderSql.empty() || p.storageOrderFailed || state_.options.rowCount > 0)
         return false;
     if (KnownOutOfOrder(p.storageOrderTable)) {
@@ -130,15 +154,15 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
         bool inOrder = true, any = false;
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
-            std::vector<Value> row = ReadRow(st, p.columns);
+            ReadRow(st, p.columns, row);
             int order = 0;
             for (std::size_t k = 0; k < keys; ++k) {
                 const auto place = static_cast<std::size_t>(p.storageOrderKeys[k]);
                 if (place >= columns)
                     st.ReadColumn(static_cast<int>(place), next[k]);
                 else
-                    next[k] = row[place];
-                if (any && order == 0) order = CompareStored(last[k], next[k], compare[k]);
+                    KeepKey(row[place], next[k]);
+                if (any && order == 0) order = CompareKeys(last[k], next[k], compare[k]);
             }
             if (order > 0) {
                 inOrder = false;
@@ -146,7 +170,7 @@ bool StatementRunner::ReadInStorageOrder(Plan& p,
             }
             last.swap(next);
             any = true;
-            hand(row);
+            hand();
         }
         if (inOrder) return true;
         const TableInfo& t = *p.storageOrderTable;
@@ -182,10 +206,10 @@ void StatementRunner::ForgetStoredOrder(const TableInfo* table) {
 // themselves can tell. Each group's texts are looked at as it comes: at the first that does
 // not prove the groups, or at an error (which the grouping by keys then meets in its own
 // order), the plan groups by the texts' keys from then on. Only a select whose rows go to its
-// client may be run again so; each group is handed on as it is read, and false tells that the
-// groups are to be made by the keys, those handed on void.
-bool StatementRunner::ReadByteGroups(Plan& p,
-                                     const std::function<void(std::vector<Value>&)>& hand) {
+// client may be run again so; each group is read into `row` and handed on as it is read, and
+// false tells that the groups are to be made by the keys, those handed on void.
+bool StatementRunner::ReadByteGroups(Plan& p, std::vector<Value>& row,
+                                     const std::function<void()>& hand) {
     if (p.byteGroupSql.empty() || p.byteGroupFailed || state_.options.rowCount > 0) return false;
     try {
         Statement& st = Bind(p, p.byteGroupSql, p.byteGroupStatement, p.byteGroupGeneration);
@@ -200,8 +224,8 @@ bool StatementRunner::ReadByteGroups(Plan& p,
                 proven = proof.Take(k, text);
             }
             if (!proven) break;
-            std::vector<Value> row = ReadRow(st, p.columns);
-            hand(row);
+            ReadRow(st, p.columns, row);
+            hand();
         }
         if (proven) return true;
     } catch (const StorageError&) {

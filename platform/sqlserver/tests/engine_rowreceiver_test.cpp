@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/sqlserver/tests/engine_fixture.h"
 
 namespace sqlserver::testing {
@@ -155,9 +159,11 @@ TEST_F(EngineRowReceiver, RowsReadInStoredOrderAreHandedAgainByTheKeyWhenAKeyCom
         SCOPED_TRACE(c.what);
         if (*c.change) Ok(c.change);
         const char* batch = "select code, n from codes";
-        const BatchResult plain = session_->Execute(batch);
+        // The receiver's read first: a read that meets the key out of order reads by the key
+        // from then on.
         Receiver receiver;
         BatchResult received = session_->Execute(batch, receiver);
+        const BatchResult plain = session_->Execute(batch);
         EXPECT_FALSE(received.Failed()) << IsqlText(received);
         EXPECT_EQ(receiver.restarted, c.restarted);
         EXPECT_EQ(receiver.ended, 1);
@@ -212,6 +218,128 @@ TEST_F(EngineRowReceiver, ATableFoundOutOfOrderIsReadByTheKeyUntilItIsWritten) {
         ASSERT_NE(plain.FirstResultSet(), nullptr);
         EXPECT_EQ(receiver.rows, plain.FirstResultSet()->rows);
         EXPECT_EQ(receiver.rows.size(), 2u);
+    }
+}
+
+// Each row is read into the one the receiver was handed before, in place: a receiver that
+// leaves the values where they are gets every row's own all the same (a text shorter or longer
+// than the one before, NULL between texts), one that takes the row or its values gets them, and
+// the rows handed again by the key after a Restart are each their own too.
+class EngineRowReuse : public EngineRowReceiver {
+protected:
+    struct Stored {
+        const char* code;
+        const char* text;  // nullptr: NULL
+        int n;             // < 0: NULL
+    };
+    // In the key's order; the table `shuffled` holds the first row last, which a read in the
+    // order the storage keeps the rows meets after the others.
+    static constexpr Stored kRows[] = {
+        {"k0", "a fairly long text of forty bytes, so it", 0},
+        {"k1", "thirty bytes of text, shorter.", -1},
+        {"k2", "twenty bytes of text", 2},
+        {"k3", nullptr, 3},
+        {"k4", "a text after a NULL", -1},
+        {"k5", "a longer text than every text before it, sixty bytes in all.", 5},
+        {"k6", "ab", 6},
+        {"k7", nullptr, -1},
+        {"k8", "", 8},
+        {"k9", "the last text of all, a long one again", 9},
+    };
+
+    void SetUp() override {
+        EngineRowReceiver::SetUp();
+        for (const char* table : {"ordered", "shuffled"})
+            Ok(std::string("create table ") + table +
+               " (code varchar(4) primary key, t varchar(80) null, n int null)");
+        const std::size_t count = std::size(kRows);
+        for (std::size_t i = 0; i < count; ++i) {
+            Ok("insert ordered values " + Literal(kRows[i]));
+            Ok("insert shuffled values " + Literal(kRows[(i + 1) % count]));
+        }
+    }
+    static std::string Literal(const Stored& r) {
+        return std::string("('") + r.code + "', " +
+               (r.text ? "'" + std::string(r.text) + "'" : std::string("NULL")) + ", " +
+               (r.n < 0 ? std::string("NULL") : std::to_string(r.n)) + ")";
+    }
+    static std::vector<std::vector<Value>> Expected() {
+        std::vector<std::vector<Value>> rows;
+        for (const Stored& r : kRows)
+            rows.push_back({Value{std::string(r.code)},
+                            r.text ? Value{std::string(r.text)} : Value{},
+                            r.n < 0 ? Value{} : Value{std::int64_t{r.n}}});
+        return rows;
+    }
+};
+
+// Copies each row and leaves it as it was handed; notes where the engine read it.
+struct Reader : RowReceiver {
+    void Begin(const std::vector<Column>&) override {}
+    void Row(std::vector<Value>& values) override {
+        rows.push_back(values);
+        ++handed;
+        if (vector && values.data() != vector) ++otherVectors;
+        vector = values.data();
+        const auto* text = std::get_if<std::string>(&values[1]);
+        // A text that fits the room the one before left is read into that room.
+        if (text && room && text->size() <= roomSize && text->data() != room) ++textsMoved;
+        room = text ? text->data() : nullptr;
+        roomSize = text ? text->capacity() : 0;
+    }
+    void Restart() override {
+        ++restarted;
+        rows.clear();
+        room = nullptr;
+    }
+    void End() override {}
+    std::vector<std::vector<Value>> rows;
+    int handed = 0, restarted = 0, otherVectors = 0, textsMoved = 0;
+    const Value* vector = nullptr;
+    const char* room = nullptr;
+    std::size_t roomSize = 0;
+};
+
+// Takes each value out of the row and leaves the row's vector, as the server's receiver does.
+struct ValueTaker : Receiver {
+    void Row(std::vector<Value>& values) override {
+        rows.emplace_back();
+        for (Value& v : values) rows.back().push_back(std::move(v));
+    }
+};
+
+TEST_F(EngineRowReuse, EveryRowIsItsOwnWhetherTheReceiverLeavesOrTakesTheValues) {
+    struct Case {
+        const char* what;
+        const char* batch;
+        int restarted;
+    } cases[] = {
+        {"read by the key", "select code, t, n from shuffled order by code", 0},
+        {"read in the order stored", "select code, t, n from ordered", 0},
+        {"read in the order stored, then again by the key", "select code, t, n from shuffled", 1},
+    };
+    const std::vector<std::vector<Value>> expected = Expected();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader reader;
+        EXPECT_FALSE(session_->Execute(c.batch, reader).Failed());
+        EXPECT_EQ(reader.restarted, c.restarted);
+        EXPECT_EQ(reader.rows, expected);
+        // No row but the first costs a vector, nor a text that fits the last one's room.
+        EXPECT_EQ(reader.otherVectors, 0);
+        EXPECT_EQ(reader.textsMoved, 0);
+        EXPECT_GE(reader.handed, static_cast<int>(expected.size()));
+
+        Receiver rowTaker;
+        EXPECT_FALSE(session_->Execute(c.batch, rowTaker).Failed());
+        EXPECT_EQ(rowTaker.rows, expected);
+        ValueTaker valueTaker;
+        EXPECT_FALSE(session_->Execute(c.batch, valueTaker).Failed());
+        EXPECT_EQ(valueTaker.rows, expected);
+        // And the result kept whole without a receiver.
+        const BatchResult whole = session_->Execute(c.batch);
+        ASSERT_TRUE(whole.FirstResultSet());
+        EXPECT_EQ(whole.FirstResultSet()->rows, expected);
     }
 }
 

@@ -57,6 +57,10 @@ public:
     virtual ~Side() = default;
     // Runs a statement text and reads every value it returns.
     virtual void Run(const std::string& sql) = 0;
+    // The same with the engine's result held whole (every row of it as values) before its
+    // values are read, as a caller that asks for the rows without a receiver has them; a side
+    // with no such form runs the statement as Run does.
+    virtual void RunWhole(const std::string& sql) { Run(sql); }
     // Runs a statement whose variable values stand as ? in its text.
     virtual void Run(const std::string& sql, const Args& args) = 0;
     // The integer in the first column of the first row.
@@ -65,11 +69,47 @@ public:
     virtual std::string Text(const std::string& sql) = 0;
 };
 
+// What every value read on either side goes into, so that no reading is left out.
+struct Sink {
+    long long integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+// The rows of the engine's first result set as the server takes them (a receiver handed each
+// row as the engine reads it), every value read into the sink where the engine left it.
+class SinkReceiver : public sqlserver::RowReceiver {
+public:
+    explicit SinkReceiver(Sink& sink) : sink_(sink) {}
+    void Begin(const std::vector<sqlserver::Column>&) override {}
+    void Row(std::vector<sqlserver::Value>& values) override {
+        for (const sqlserver::Value& v : values) Read(v);
+    }
+    void Restart() override {}
+    void End() override {}
+    void Read(const sqlserver::Value& v) {
+        if (auto* n = std::get_if<std::int64_t>(&v))
+            sink_.integer += *n;
+        else if (auto* d = std::get_if<double>(&v))
+            sink_.real += *d;
+        else if (auto* s = std::get_if<std::string>(&v))
+            sink_.text.assign(*s);
+    }
+
+private:
+    Sink& sink_;
+};
+
 class EngineSide : public Side {
 public:
     explicit EngineSide(std::unique_ptr<sqlserver::Session> session)
         : session_(std::move(session)) {}
-    void Run(const std::string& sql) override { Execute(sql); }
+    void Run(const std::string& sql) override { Execute(sql, &receiver_); }
+    void RunWhole(const std::string& sql) override {
+        for (const sqlserver::ResultSet* set : Execute(sql, nullptr).ResultSets())
+            for (const std::vector<sqlserver::Value>& row : set->rows)
+                for (const sqlserver::Value& v : row) receiver_.Read(v);
+    }
     void Run(const std::string& sql, const Args& args) override {
         std::string& text = text_;
         text.clear();
@@ -95,7 +135,7 @@ public:
                 text += '\'';
             }
         }
-        Execute(text);
+        Execute(text, &receiver_);
     }
     long long Scalar(const std::string& sql) override {
         const sqlserver::Value& v = First(sql);
@@ -115,14 +155,15 @@ public:
     }
 
 private:
-    const sqlserver::BatchResult& Execute(const std::string& sql) {
-        last_ = session_->Execute(sql);
+    // The rest of the batch's output, and every set but its first, stand in the result.
+    const sqlserver::BatchResult& Execute(const std::string& sql, SinkReceiver* receiver) {
+        last_ = receiver ? session_->Execute(sql, *receiver) : session_->Execute(sql);
         if (last_.Failed())
             throw std::runtime_error("engine: " + sql + "\n" + sqlserver::IsqlText(last_));
         return last_;
     }
     const sqlserver::Value& First(const std::string& sql) {
-        for (const sqlserver::ResultItem& item : Execute(sql).items)
+        for (const sqlserver::ResultItem& item : Execute(sql, nullptr).items)
             if (item.kind == sqlserver::ResultItem::Kind::ResultSet &&
                 !item.resultSet.rows.empty() && !item.resultSet.rows[0].empty())
                 return item.resultSet.rows[0][0];
@@ -131,6 +172,8 @@ private:
     std::unique_ptr<sqlserver::Session> session_;
     sqlserver::BatchResult last_;
     std::string text_;  // the statement being written, its room kept from one to the next
+    Sink sink_;
+    SinkReceiver receiver_{sink_};
 };
 
 class SqliteSide : public Side {
@@ -227,11 +270,7 @@ private:
     }
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> prepared_;
-    struct {
-        long long integer = 0;
-        double real = 0;
-        std::string text;
-    } sink_;
+    Sink sink_;
 };
 
 // A text for each side: the engine's T-SQL and SQLite's own dialect.
@@ -465,6 +504,21 @@ std::string PayFormula(int i, bool engine) {
     return "update pay set " + f + " = " + (engine ? formula : "round(" + formula + ", 2)");
 }
 
+// The allocation's departments' rows read whole, their texts padded. Without ORDER BY the
+// engine gives the rows in the order of the table's key, as the server does, and SQLite in
+// the order they were entered: here the same. `whole`: the engine's result held whole, as a
+// caller without a receiver has it.
+Workload PaddedSelect(const char* title, bool whole) {
+    return {title,
+            1.2,
+            FillAllocation,
+            [whole](Side& side, bool, int) {
+                const std::string select = "select code, dname, zj from zjfp";
+                for (int i = 0; i < 3; ++i) whole ? side.RunWhole(select) : side.Run(select);
+            },
+            {"select count(*) from zjfp", "select count(*) from zjfp"}};
+}
+
 std::vector<Workload> Workloads() {
     const Dialect cardsSum{"select convert(varchar(30), sum(value)) from cards",
                            "select printf('%.2f', sum(value)) from cards"};
@@ -577,15 +631,9 @@ std::vector<Workload> Workloads() {
          },
          {"select count(*) from cards where code in (select code from zjfp where zj > 1000)",
           "select count(*) from cards where code in (select code from zjfp where zj > 1000)"}},
-        // Without ORDER BY the engine gives the rows in the order of the table's key, as the
-        // server does, and SQLite in the order they were entered: here the same.
-        {"allocation: padded SELECT of every row (x3)",
-         1.2,
-         FillAllocation,
-         [](Side& side, bool, int) {
-             for (int i = 0; i < 3; ++i) side.Run("select code, dname, zj from zjfp");
-         },
-         {"select count(*) from zjfp", "select count(*) from zjfp"}},
+        // The server's road: its rows taken as the engine reads them.
+        PaddedSelect("allocation: padded SELECT of every row (x3)", false),
+        PaddedSelect("allocation: padded SELECT of all rows, whole result (x3)", true),
         {"cards: SUM(CASE ...) by category (x10)",
          1.2,
          FillCards,
