@@ -1,8 +1,8 @@
 #include "assetdesk/monthend/cardpass.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "assetdesk/cards/cardtexts.h"
@@ -33,11 +33,12 @@ const char* const SaveFailure = "保存折旧计算数据失败。";
 
 // An amount of the save as a float literal of fifteen digits, the figures of FloatToStr: a
 // decimal literal is typed by its digits, and the save's plan would be made anew for every
-// batch whose amounts have other digits.
-std::string FloatLiteral(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14e", x);
-    return text;
+// batch whose amounts have other digits. The digits are those of printf's "%.14e".
+void AppendFloatLiteral(std::string& text, double x) {
+    char digits[32];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 14);
+    text.append(digits, written.ptr);
 }
 
 }  // namespace
@@ -290,12 +291,20 @@ std::optional<TPassResult::End> TCardPass::Compute(TDepreciationEngine& engine,
 std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
     const std::string gsdm = QuotedStr(c_.session().GszCompanyCode);
     std::string values;
-    for (const TComputed& card : batch)
-        values += std::string(values.empty() ? "" : ",\n") + "(" + QuotedStr(card.gddm) + ", " +
-                  base::IntToStr(card.kpbh) + ", " +
-                  FloatLiteral(card.zj) + ", " + FloatLiteral(card.zjl) + ", " +
-                  FloatLiteral(card.ljzj) + ", " + QuotedStr(card.bmmc) + ", " +
-                  (card.yearRowExists ? "0" : "1") + ")";
+    values.reserve(batch.size() * 160);
+    for (const TComputed& card : batch) {
+        values += values.empty() ? "(" : ",\n(";
+        values += QuotedStr(card.gddm);
+        values += ", ";
+        values += base::IntToStr(card.kpbh);
+        for (double amount : {card.zj, card.zjl, card.ljzj}) {
+            values += ", ";
+            AppendFloatLiteral(values, amount);
+        }
+        values += ", ";
+        values += QuotedStr(card.bmmc);
+        values += card.yearRowExists ? ", 0)" : ", 1)";
+    }
     return "delete " + std::string(WorkTable) + "\ninsert into " + WorkTable +
            " (gddm, kpbh, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
            TDepreciationRows::MonthRowsText(
