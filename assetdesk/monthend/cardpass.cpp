@@ -111,14 +111,15 @@ int TCardPass::PageSize() const {
 
 void TCardPass::ReadPage() {
     TQueryRows rows = pages_->Next();
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        const data::Variant& stored = rows.Value(i, "yzje");
-        const data::Variant& workload = rows.Value(i, "ygzl");
+    auto number = [&](std::size_t i, const char* column) {
+        const data::Variant& value = rows.Value(i, column);
+        return value.IsNull() ? 0 : value.AsFloat();
+    };
+    for (std::size_t i = 0; i < rows.rows.size(); ++i)
         cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
-                          bde::DisplayText(rows.Value(i, "zkdm")),
-                          stored.IsNull() ? 0 : stored.AsFloat(),
-                          workload.IsNull() ? 0 : workload.AsFloat()});
-    }
+                          bde::DisplayText(rows.Value(i, "zkdm")), number(i, "yzje"),
+                          {static_cast<long long>(number(i, "kpbh")), number(i, "kpgzzl"),
+                           number(i, "kpljgzl"), number(i, "ygzl")}});
     read_ += static_cast<int>(rows.rows.size());
     more_ = static_cast<int>(rows.rows.size()) >= PageSize();
 }
@@ -184,7 +185,7 @@ TPassResult TCardPass::Run() {
         if (cards_.empty()) break;
         const std::size_t to = std::min(cards_.size(), size);
         std::vector<TCardMonthValues> values;
-        std::vector<double> workloads;
+        std::vector<TBatchInputReader::TCardRowValues> rowValues;
         std::vector<std::size_t> computable;  // the batch's cards that are computed
         for (std::size_t i = 0; i < to; ++i) {
             const TPassCard& card = cards_[i];
@@ -197,12 +198,12 @@ TPassResult TCardPass::Run() {
             }
             if (state->second == "0") continue;
             values.push_back(card.values);
-            workloads.push_back(card.ygzl);
+            rowValues.push_back(card.row);
             computable.push_back(i);
         }
         std::vector<TBatchInputReader::TCardInputs> inputs;
         try {
-            inputs = reader.Read(values, workloads);
+            inputs = reader.Read(values, rowValues);
         } catch (const base::Exception& failure) {
             return loadFailed(failure);
         }
