@@ -418,11 +418,11 @@ BEGIN
     RETURN
 END
 SELECT @after = @sYM + '00'
-SELECT gddm, lbdm, lbmc, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
+SELECT gddm, lbdm, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
     CONVERT(numeric(16,2), 0) AS ygzl, kpbh, gzzl AS kpgzzl, ljgzl AS kpljgzl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm lb zj yzje gz ygzl'
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm lbdm zj yzje gz ygzl'
 SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf, jzzbj,
     kpbh, kpgzzl, kpljgzl
 FROM #kp
