@@ -111,15 +111,23 @@ int TCardPass::PageSize() const {
 
 void TCardPass::ReadPage() {
     TQueryRows rows = pages_->Next();
-    auto number = [&](std::size_t i, const char* column) {
-        const data::Variant& value = rows.Value(i, column);
-        return value.IsNull() ? 0 : value.AsFloat();
-    };
-    for (std::size_t i = 0; i < rows.rows.size(); ++i)
-        cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
-                          bde::DisplayText(rows.Value(i, "zkdm")), number(i, "yzje"),
-                          {static_cast<long long>(number(i, "kpbh")), number(i, "kpgzzl"),
-                           number(i, "kpljgzl"), number(i, "ygzl")}});
+    if (!rows.Empty()) {
+        // Each column found once for the page.
+        const TMonthValuesColumns values(rows);
+        const std::size_t bmmc = rows.Column("bmmc"), zkdm = rows.Column("zkdm"),
+                          yzje = rows.Column("yzje"), kpbh = rows.Column("kpbh"),
+                          kpgzzl = rows.Column("kpgzzl"), kpljgzl = rows.Column("kpljgzl"),
+                          ygzl = rows.Column("ygzl");
+        for (const std::vector<data::Variant>& row : rows.rows) {
+            auto number = [&](std::size_t column) {
+                return row.at(column).IsNull() ? 0 : row.at(column).AsFloat();
+            };
+            cards_.push_back({values.Of(row), bde::DisplayText(row.at(bmmc)),
+                              bde::DisplayText(row.at(zkdm)), number(yzje),
+                              {static_cast<long long>(number(kpbh)), number(kpgzzl),
+                               number(kpljgzl), number(ygzl)}});
+        }
+    }
     read_ += static_cast<int>(rows.rows.size());
     more_ = static_cast<int>(rows.rows.size()) >= PageSize();
 }
