@@ -418,7 +418,9 @@ BEGIN
     RETURN
 END
 SELECT @after = @sYM + '00'
-SELECT gddm, lbdm, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
+-- The month's amount and rate come from the card's row of the year alone: they start at 0, not
+-- at the card's, which the roll-back would write back to 0 first.
+SELECT gddm, lbdm, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
     CONVERT(numeric(16,2), 0) AS ygzl, kpbh, gzzl AS kpgzzl, ljgzl AS kpljgzl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
