@@ -31,6 +31,12 @@ const char* const StatesFailure = "不能连接数据库，无法取得使用状
 const char* const OpenFailure = "打开数据库失败！";
 const char* const SaveFailure = "保存折旧计算数据失败。";
 
+// The save writes a card only where one of its figures would change, as most do not when the
+// month is run again: the results are never negative, so -1 stands for a NULL figure.
+const char* const CardChanged =
+    "(isnull(FA_KP.yzjl,-1)<>r.zjl or isnull(FA_KP.yzje,-1)<>r.zj or "
+    "isnull(FA_KP.ljzj,-1)<>r.ljzj or FA_KP.jz is null or FA_KP.jz<>FA_KP.yz-r.ljzj)";
+
 // An amount of the save as a float literal of fifteen digits, the figures of FloatToStr: a
 // decimal literal is typed by its digits, and the save's plan would be made anew for every
 // batch whose amounts have other digits. The digits are those of printf's "%.14e".
@@ -320,7 +326,8 @@ std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
                c_.session().GszCompanyCode,
                c_.session().GszCurrentYear() + c_.session().BusinessMonth().substr(4, 2), WorkTable) +
            "\nupdate FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
-           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh";
+           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh and " +
+           CardChanged;
 }
 
 void TCardPass::EnsureWorkTable() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/monthend/cardpass.h"
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "platform/base/exceptions.h"
@@ -292,6 +293,26 @@ TEST_F(DepreciationRunTest, TheRunTakesEachCardsNumberAndWorkloadFromItsOwnCard)
     EXPECT_EQ(Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm"),
               other);
     EXPECT_EQ(Rows("select gddm from FA_Zjfp where gsdm='B'"), std::vector<std::string>{});
+}
+
+// A pass of the month again writes the cards whose stored figures are not its own, a NULL
+// figure among them, and leaves the others as they are; the net values too, before the run's
+// refresh of them.
+TEST_F(DepreciationRunTest, ARunAgainWritesTheCardsWhoseFiguresDiffer) {
+    for (int i = 1; i <= 6; ++i) AddCard("K" + std::to_string(i), 1000 * i);
+    ASSERT_TRUE(RunAll().pass.Ok());
+    const std::vector<std::string> run = CardColumns();
+    ASSERT_EQ(run[0], "K1|8|0.008|8|992");
+    Sql("update FA_Kp set yzje=null where gddm='K1'\n"
+        "update FA_Kp set yzjl=0.5 where gddm='K2'\n"
+        "update FA_Kp set ljzj=null where gddm='K3'\n"
+        "update FA_Kp set jz=null where gddm='K4'\n"
+        "update FA_Kp set jz=1 where gddm='K5'");
+    TCardPass pass(Context(), TPassKind::Run);
+    ASSERT_TRUE(pass.LoadMonthData());
+    ASSERT_TRUE(pass.LoadCards());
+    ASSERT_TRUE(pass.Run().Ok());
+    EXPECT_EQ(CardColumns(), run);
 }
 
 // The month-opening rows a page at a time, each request noted in the log the test shares with
