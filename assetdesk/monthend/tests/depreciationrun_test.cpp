@@ -295,24 +295,38 @@ TEST_F(DepreciationRunTest, TheRunTakesEachCardsNumberAndWorkloadFromItsOwnCard)
     EXPECT_EQ(Rows("select gddm from FA_Zjfp where gsdm='B'"), std::vector<std::string>{});
 }
 
-// A pass of the month again writes the cards whose stored figures are not its own, a NULL
-// figure among them, and leaves the others as they are; the net values too, before the run's
-// refresh of them.
+// A pass of the month again writes the cards and the year's rows whose stored figures are not
+// its own, a NULL figure or a department's name that differs only in case among them, and
+// leaves the others as they are; the cards' net values too, before the run's refresh of them.
+// Where a row's amount of the month is changed, the card's accumulated depreciation is too, so
+// that the month opens as before.
 TEST_F(DepreciationRunTest, ARunAgainWritesTheCardsWhoseFiguresDiffer) {
     for (int i = 1; i <= 6; ++i) AddCard("K" + std::to_string(i), 1000 * i);
+    Sql("update FA_Kp set bmmc='IT部' where gddm='K6'");
     ASSERT_TRUE(RunAll().pass.Ok());
     const std::vector<std::string> run = CardColumns();
+    const std::vector<std::string> rows = StoredMay();
     ASSERT_EQ(run[0], "K1|8|0.008|8|992");
+    ASSERT_EQ(rows[5], "K6|48|0.008|IT部");
     Sql("update FA_Kp set yzje=null where gddm='K1'\n"
         "update FA_Kp set yzjl=0.5 where gddm='K2'\n"
         "update FA_Kp set ljzj=null where gddm='K3'\n"
         "update FA_Kp set jz=null where gddm='K4'\n"
-        "update FA_Kp set jz=1 where gddm='K5'");
+        "update FA_Kp set jz=1 where gddm='K5'\n"
+        "update FA_Zjfp set zj05=null where gddm='K1'\n"
+        "update FA_Kp set ljzj=0 where gddm='K1'\n"
+        "update FA_Zjfp set zj05=7 where gddm='K2'\n"
+        "update FA_Kp set ljzj=7 where gddm='K2'\n"
+        "update FA_Zjfp set zjl05=null where gddm='K3'\n"
+        "update FA_Zjfp set zjl05=0.5 where gddm='K4'\n"
+        "update FA_Zjfp set bmmc05=null where gddm='K5'\n"
+        "update FA_Zjfp set bmmc05='it部' where gddm='K6'");
     TCardPass pass(Context(), TPassKind::Run);
     ASSERT_TRUE(pass.LoadMonthData());
     ASSERT_TRUE(pass.LoadCards());
     ASSERT_TRUE(pass.Run().Ok());
     EXPECT_EQ(CardColumns(), run);
+    EXPECT_EQ(StoredMay(), rows);
 }
 
 // The month-opening rows a page at a time, each request noted in the log the test shares with
