@@ -90,7 +90,8 @@ void TBatchInputReader::LoadPassValues() {
 }
 
 std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
-    const std::vector<TCardMonthValues>& cards, const std::vector<TCardRowValues>& rowValues) const {
+    const std::vector<TCardMonthValues>& cards,
+    const std::vector<TCardRowValues>& rowValues) const {
     std::vector<TCardInputs> out(cards.size());
     if (cards.empty()) return out;
     const TCardSession& s = c_.session;

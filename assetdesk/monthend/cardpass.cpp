@@ -128,8 +128,10 @@ void TCardPass::ReadPage() {
             auto number = [&](std::size_t column) {
                 return row.at(column).IsNull() ? 0 : row.at(column).AsFloat();
             };
-            cards_.push_back({values.Of(row), bde::DisplayText(row.at(bmmc)),
-                              bde::DisplayText(row.at(zkdm)), number(yzje),
+            cards_.push_back({values.Of(row),
+                              bde::DisplayText(row.at(bmmc)),
+                              bde::DisplayText(row.at(zkdm)),
+                              number(yzje),
                               {static_cast<long long>(number(kpbh)), number(kpgzzl),
                                number(kpljgzl), number(ygzl)}});
         }
@@ -324,10 +326,10 @@ std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
            " (gddm, kpbh, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
            TDepreciationRows::MonthRowsText(
                c_.session().GszCompanyCode,
-               c_.session().GszCurrentYear() + c_.session().BusinessMonth().substr(4, 2), WorkTable) +
+               c_.session().GszCurrentYear() + c_.session().BusinessMonth().substr(4, 2),
+               WorkTable) +
            "\nupdate FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
-           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh and " +
-           CardChanged;
+           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh and " + CardChanged;
 }
 
 void TCardPass::EnsureWorkTable() const {

@@ -284,14 +284,15 @@ TEST_F(DepreciationRunTest, TheRunTakesEachCardsNumberAndWorkloadFromItsOwnCard)
         Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm");
     TRunOutcome outcome = RunAll();
     EXPECT_TRUE(outcome.pass.Ok());
-    EXPECT_EQ(Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm=' ' "
-                   "order by gddm"),
-              (std::vector<std::string>{"H1|1|8|0.008|8|992",
-                                        "H2|2|533.33|10.666667|533.33|9466.67"}));
+    EXPECT_EQ(
+        Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm=' ' "
+             "order by gddm"),
+        (std::vector<std::string>{"H1|1|8|0.008|8|992", "H2|2|533.33|10.666667|533.33|9466.67"}));
     EXPECT_EQ(Rows("select gddm, zj05, zjl05 from FA_Zjfp where gsdm=' ' order by gddm"),
               (std::vector<std::string>{"H1|8|0.008", "H2|533.33|10.666667"}));
-    EXPECT_EQ(Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm"),
-              other);
+    EXPECT_EQ(
+        Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm"),
+        other);
     EXPECT_EQ(Rows("select gddm from FA_Zjfp where gsdm='B'"), std::vector<std::string>{});
 }
 

@@ -314,12 +314,12 @@ TEST_F(FixedAssetProceduresTest, TheRunsCardsEndWithTheirNumbersAndStoredWorkloa
        "INSERT INTO FA_Kp SELECT * FROM #other");
     Change(4, "C1", 'G', "4000", "5000", "20030303");
     // gddm gzzl ljgzl ygzl kpbh kpgzzl kpljgzl
-    EXPECT_THAT(Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'",
-                        {0, 11, 12, 13, 19, 20, 21}),
-                ElementsAre("C1|4000|85|30|1|5000|115"));
-    EXPECT_THAT(Columns("EXEC FASP_JSRESTKPDATA 'B', '200303', '', '', '1'",
-                        {0, 11, 12, 13, 19, 20, 21}),
-                ElementsAre("C1|800|90|0|7|800|90"));
+    EXPECT_THAT(
+        Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 11, 12, 13, 19, 20, 21}),
+        ElementsAre("C1|4000|85|30|1|5000|115"));
+    EXPECT_THAT(
+        Columns("EXEC FASP_JSRESTKPDATA 'B', '200303', '', '', '1'", {0, 11, 12, 13, 19, 20, 21}),
+        ElementsAre("C1|800|90|0|7|800|90"));
 }
 
 // fa_KPTwoPeriodFigures gives, for a period and another beside it, each period's cards and
