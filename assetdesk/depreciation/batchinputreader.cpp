@@ -90,7 +90,8 @@ void TBatchInputReader::LoadPassValues() {
 }
 
 std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
-    const std::vector<TCardMonthValues>& cards, const std::vector<double>& monthWorkloads) const {
+    const std::vector<TCardMonthValues>& cards,
+    const std::vector<TCardRowValues>& rowValues) const {
     std::vector<TCardInputs> out(cards.size());
     if (cards.empty()) return out;
     const TCardSession& s = c_.session;
@@ -100,23 +101,6 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
     std::string list;
     for (const TCardMonthValues& card : cards) list += (list.empty() ? "" : ",") + QuotedStr(card.gddm);
     const std::string where = " where " + c_.Company() + " and gddm in (" + list + ")";
-
-    // The cards' numbers and workload totals as stored, over the range of the batch's codes:
-    // the engine answers a list of codes on the cards slowly, a range at once. The cards of
-    // the range outside the batch are not looked at.
-    struct TStoredCard {
-        long long kpbh = 0;
-        double gzzl = 0, ljgzl = 0;
-    };
-    std::map<std::string, TStoredCard> stored;
-    TQueryRows kp = c_.db.Select("select gddm, kpbh, gzzl, ljgzl from FA_KP where " +
-                                 c_.Company() + " and gddm between " +
-                                 QuotedStr(cards.front().gddm) + " and " +
-                                 QuotedStr(cards.back().gddm));
-    for (std::size_t i = 0; i < kp.rows.size(); ++i)
-        stored.emplace(bde::DisplayText(kp.Value(i, "gddm")),
-                       TStoredCard{static_cast<long long>(Number(kp.Value(i, "kpbh"))),
-                                   Number(kp.Value(i, "gzzl")), Number(kp.Value(i, "ljgzl"))});
 
     std::map<std::string, std::vector<TChangeRow>> changes;
     TQueryRows bdd = c_.db.Select("select gddm, bddbh, bdlx, bdrq, bdqnr from FA_BDD" + where +
@@ -128,7 +112,9 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
              bde::DisplayText(bdd.Value(i, "bdqnr"))});
 
     // The card's rows of the previous month's year on and, where it has none of them, its
-    // latest: no input looks at another. Over the range of the batch's codes, as the cards'.
+    // latest: no input looks at another. Over the range of the batch's codes: the engine
+    // answers a list of codes slowly, a range at once; the rows of the range's other cards are
+    // not looked at.
     std::map<std::string, std::vector<TYearRow>> years;
     const std::string previousYear = previous.substr(0, 4);
     TQueryRows zjfp = c_.db.Select(
@@ -163,11 +149,10 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
             if (!latest || row.kjnd > latest->kjnd) latest = &row;
         }
 
-        if (auto found = stored.find(card.gddm); found != stored.end()) {
-            in.workload.cardTotal = found->second.gzzl;
-            in.workload.accumulated = found->second.ljgzl;
-            result.kpbh = found->second.kpbh;
-        }
+        const TCardRowValues& given = rowValues[k];
+        in.workload.cardTotal = given.gzzl;
+        in.workload.accumulated = given.ljgzl;
+        result.kpbh = given.kpbh;
         auto changesFound = changes.find(card.gddm);
         const std::vector<TChangeRow>& cardChanges =
             changesFound == changes.end() ? noChanges : changesFound->second;
@@ -178,7 +163,7 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
                 break;
             }
         }
-        in.workload.month = monthWorkloads[k];
+        in.workload.month = given.ygzl;
         in.ljzjChanges = SumCardDepreciationChanges(monthChanges_, card.gddm, 0, 0);
         if (card.zjff < 2 || card.zjff > 6) {
             if (auto found = formulas_.find(card.zjff); found != formulas_.end())

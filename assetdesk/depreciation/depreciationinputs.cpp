@@ -21,18 +21,34 @@ double Number(const data::Variant& value) {
 }  // namespace
 
 TCardMonthValues MonthValuesFromRow(const TQueryRows& rows, std::size_t row) {
-    auto number = [&](const char* column) { return Number(rows.Value(row, column)); };
-    auto integer = [&](const char* column) { return static_cast<int>(number(column)); };
-    return {bde::DisplayText(rows.Value(row, "gddm")),
-            integer("zjff"),
-            number("yz"),
-            number("ljzj"),
-            number("jcz"),
-            number("jczl"),
-            integer("yjnx"),
-            integer("yynx"),
-            integer("yyyf"),
-            number("jzzbj")};
+    return TMonthValuesColumns(rows).Of(rows.rows.at(row));
+}
+
+TMonthValuesColumns::TMonthValuesColumns(const TQueryRows& rows)
+    : gddm_(rows.Column("gddm")),
+      zjff_(rows.Column("zjff")),
+      yz_(rows.Column("yz")),
+      ljzj_(rows.Column("ljzj")),
+      jcz_(rows.Column("jcz")),
+      jczl_(rows.Column("jczl")),
+      yjnx_(rows.Column("yjnx")),
+      yynx_(rows.Column("yynx")),
+      yyyf_(rows.Column("yyyf")),
+      jzzbj_(rows.Column("jzzbj")) {}
+
+TCardMonthValues TMonthValuesColumns::Of(const std::vector<data::Variant>& row) const {
+    auto number = [&](std::size_t column) { return Number(row.at(column)); };
+    auto integer = [&](std::size_t column) { return static_cast<int>(number(column)); };
+    return {bde::DisplayText(row.at(gddm_)),
+            integer(zjff_),
+            number(yz_),
+            number(ljzj_),
+            number(jcz_),
+            number(jczl_),
+            integer(yjnx_),
+            integer(yynx_),
+            integer(yyyf_),
+            number(jzzbj_)};
 }
 
 TDepreciationInputReader::TDepreciationInputReader(TCardContext context) : c_(std::move(context)) {}

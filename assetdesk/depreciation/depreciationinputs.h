@@ -20,6 +20,17 @@ namespace assetdesk {
 // never had one, is 0.
 TCardMonthValues MonthValuesFromRow(const TQueryRows& rows, std::size_t row);
 
+// The columns MonthValuesFromRow reads, found once for all the rows of a result; raises
+// base::EDatabaseError for one the rows have not.
+class TMonthValuesColumns {
+public:
+    explicit TMonthValuesColumns(const TQueryRows& rows);
+    TCardMonthValues Of(const std::vector<data::Variant>& row) const;
+
+private:
+    std::size_t gddm_, zjff_, yz_, ljzj_, jcz_, jczl_, yjnx_, yynx_, yyyf_, jzzbj_;
+};
+
 class TDepreciationInputReader {
 public:
     explicit TDepreciationInputReader(TCardContext context);

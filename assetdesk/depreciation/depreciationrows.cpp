@@ -44,10 +44,16 @@ std::string TDepreciationRows::MonthRowsText(const std::string& gsdm, const std:
                                              const std::string& rows) {
     const std::string mm = month.substr(4, 2);
     const std::string year = QuotedStr(month.substr(0, 4)), company = QuotedStr(gsdm);
-    // One join by the row's key: a card is in `rows` once.
+    // One join by the row's key: a card is in `rows` once. A row is written only where one of
+    // the month's figures would change, the department's name compared as its bytes, case
+    // and all, as the column would hold it.
+    const std::string zj = "FA_ZJFP.zj" + mm, zjl = "FA_ZJFP.zjl" + mm, bmmc = "FA_ZJFP.bmmc" + mm;
     return "update FA_ZJFP set zj" + mm + "=r.zj, zjl" + mm + "=r.zjl, bmmc" + mm +
            "=r.bmmc from " + rows + " r where FA_ZJFP.gsdm=" + company +
-           " and FA_ZJFP.kjnd=" + year + " and FA_ZJFP.gddm=r.gddm and r.fresh=0\n" +
+           " and FA_ZJFP.kjnd=" + year + " and FA_ZJFP.gddm=r.gddm and r.fresh=0 and (" + zj +
+           " is null or " + zj + "<>r.zj or " + zjl + " is null or " + zjl + "<>r.zjl or " + bmmc +
+           " is null or convert(varbinary(90), " + bmmc +
+           ")<>convert(varbinary(90), convert(char(30), r.bmmc)))\n" +
            "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" + mm +
            ") select " + company + ", r.gddm, " + year + ", r.zj, r.zjl, r.bmmc from " + rows +
            " r where r.fresh=1";

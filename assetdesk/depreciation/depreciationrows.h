@@ -28,9 +28,10 @@ public:
                    const std::string& bmmc) const;
     // The statements that store a month's figures of the cards of `rows`, a table or a derived
     // table with the columns gddm, zj, zjl, bmmc and fresh (1 for a card without a row of the
-    // year yet): an update of the month's three columns in the rows of the year that exist,
-    // then an insert of the others, of the company's code `gsdm` as stored. The one writer of
-    // the month's depreciation of FA_ZJFP, for one card and for a run's batch alike.
+    // year yet): an update of the month's three columns in the rows of the year that exist and
+    // hold other figures, then an insert of the others, of the company's code `gsdm` as
+    // stored. The one writer of the month's depreciation of FA_ZJFP, for one card and for a
+    // run's batch alike.
     static std::string MonthRowsText(const std::string& gsdm, const std::string& month,
                                      const std::string& rows);
     // In the card's latest year, the last month with an amount, or 01 when none has one.

@@ -1,8 +1,8 @@
 #include "assetdesk/monthend/cardpass.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "assetdesk/cards/cardtexts.h"
@@ -31,13 +31,20 @@ const char* const StatesFailure = "不能连接数据库，无法取得使用状
 const char* const OpenFailure = "打开数据库失败！";
 const char* const SaveFailure = "保存折旧计算数据失败。";
 
+// The save writes a card only where one of its figures would change, as most do not when the
+// month is run again: the results are never negative, so -1 stands for a NULL figure.
+const char* const CardChanged =
+    "(isnull(FA_KP.yzjl,-1)<>r.zjl or isnull(FA_KP.yzje,-1)<>r.zj or "
+    "isnull(FA_KP.ljzj,-1)<>r.ljzj or FA_KP.jz is null or FA_KP.jz<>FA_KP.yz-r.ljzj)";
+
 // An amount of the save as a float literal of fifteen digits, the figures of FloatToStr: a
 // decimal literal is typed by its digits, and the save's plan would be made anew for every
-// batch whose amounts have other digits.
-std::string FloatLiteral(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14e", x);
-    return text;
+// batch whose amounts have other digits. The digits are those of printf's "%.14e".
+void AppendFloatLiteral(std::string& text, double x) {
+    char digits[32];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 14);
+    text.append(digits, written.ptr);
 }
 
 }  // namespace
@@ -110,13 +117,24 @@ int TCardPass::PageSize() const {
 
 void TCardPass::ReadPage() {
     TQueryRows rows = pages_->Next();
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        const data::Variant& stored = rows.Value(i, "yzje");
-        const data::Variant& workload = rows.Value(i, "ygzl");
-        cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
-                          bde::DisplayText(rows.Value(i, "zkdm")),
-                          stored.IsNull() ? 0 : stored.AsFloat(),
-                          workload.IsNull() ? 0 : workload.AsFloat()});
+    if (!rows.Empty()) {
+        // Each column found once for the page.
+        const TMonthValuesColumns values(rows);
+        const std::size_t bmmc = rows.Column("bmmc"), zkdm = rows.Column("zkdm"),
+                          yzje = rows.Column("yzje"), kpbh = rows.Column("kpbh"),
+                          kpgzzl = rows.Column("kpgzzl"), kpljgzl = rows.Column("kpljgzl"),
+                          ygzl = rows.Column("ygzl");
+        for (const std::vector<data::Variant>& row : rows.rows) {
+            auto number = [&](std::size_t column) {
+                return row.at(column).IsNull() ? 0 : row.at(column).AsFloat();
+            };
+            cards_.push_back({values.Of(row),
+                              bde::DisplayText(row.at(bmmc)),
+                              bde::DisplayText(row.at(zkdm)),
+                              number(yzje),
+                              {static_cast<long long>(number(kpbh)), number(kpgzzl),
+                               number(kpljgzl), number(ygzl)}});
+        }
     }
     read_ += static_cast<int>(rows.rows.size());
     more_ = static_cast<int>(rows.rows.size()) >= PageSize();
@@ -183,7 +201,7 @@ TPassResult TCardPass::Run() {
         if (cards_.empty()) break;
         const std::size_t to = std::min(cards_.size(), size);
         std::vector<TCardMonthValues> values;
-        std::vector<double> workloads;
+        std::vector<TBatchInputReader::TCardRowValues> rowValues;
         std::vector<std::size_t> computable;  // the batch's cards that are computed
         for (std::size_t i = 0; i < to; ++i) {
             const TPassCard& card = cards_[i];
@@ -196,12 +214,12 @@ TPassResult TCardPass::Run() {
             }
             if (state->second == "0") continue;
             values.push_back(card.values);
-            workloads.push_back(card.ygzl);
+            rowValues.push_back(card.row);
             computable.push_back(i);
         }
         std::vector<TBatchInputReader::TCardInputs> inputs;
         try {
-            inputs = reader.Read(values, workloads);
+            inputs = reader.Read(values, rowValues);
         } catch (const base::Exception& failure) {
             return loadFailed(failure);
         }
@@ -290,19 +308,28 @@ std::optional<TPassResult::End> TCardPass::Compute(TDepreciationEngine& engine,
 std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
     const std::string gsdm = QuotedStr(c_.session().GszCompanyCode);
     std::string values;
-    for (const TComputed& card : batch)
-        values += std::string(values.empty() ? "" : ",\n") + "(" + QuotedStr(card.gddm) + ", " +
-                  base::IntToStr(card.kpbh) + ", " +
-                  FloatLiteral(card.zj) + ", " + FloatLiteral(card.zjl) + ", " +
-                  FloatLiteral(card.ljzj) + ", " + QuotedStr(card.bmmc) + ", " +
-                  (card.yearRowExists ? "0" : "1") + ")";
+    values.reserve(batch.size() * 160);
+    for (const TComputed& card : batch) {
+        values += values.empty() ? "(" : ",\n(";
+        values += QuotedStr(card.gddm);
+        values += ", ";
+        values += base::IntToStr(card.kpbh);
+        for (double amount : {card.zj, card.zjl, card.ljzj}) {
+            values += ", ";
+            AppendFloatLiteral(values, amount);
+        }
+        values += ", ";
+        values += QuotedStr(card.bmmc);
+        values += card.yearRowExists ? ", 0)" : ", 1)";
+    }
     return "delete " + std::string(WorkTable) + "\ninsert into " + WorkTable +
            " (gddm, kpbh, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
            TDepreciationRows::MonthRowsText(
                c_.session().GszCompanyCode,
-               c_.session().GszCurrentYear() + c_.session().BusinessMonth().substr(4, 2), WorkTable) +
+               c_.session().GszCurrentYear() + c_.session().BusinessMonth().substr(4, 2),
+               WorkTable) +
            "\nupdate FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
-           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh";
+           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh and " + CardChanged;
 }
 
 void TCardPass::EnsureWorkTable() const {

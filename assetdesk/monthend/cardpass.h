@@ -30,7 +30,8 @@ struct TPassCard {
     std::string bmmc;   // the department at the month's opening, named in FA_ZJFP
     std::string zkdm;   // usage state
     double yzje = 0;    // the month's stored amount
-    double ygzl = 0;    // the month's workload
+    // The card's number, its stored workload figures and the month's workload.
+    TBatchInputReader::TCardRowValues row;
 };
 
 struct TPassHooks {

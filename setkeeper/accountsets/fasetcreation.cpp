@@ -41,8 +41,9 @@ std::string EditionScript(bool standard, const std::string& name) {
 }
 
 // The procedures an older set gets anew from its upgrade.
-const std::set<std::string> UpgradedProcedures = {"FA_UNCLOSE",    "fa_KPRollBack", "fa_KPAlldata",
-                                                   "FASP_KPINPUT",  "FA_JTKPLBData", "FA_JTKPZKData"};
+const std::set<std::string> UpgradedProcedures = {
+    "FA_UNCLOSE",    "fa_KPRollBack", "fa_KPAlldata",     "FASP_KPINPUT",
+    "FA_JTKPLBData", "FA_JTKPZKData", "FASP_JSRESTKPDATA"};
 
 std::vector<ProcedureBlock> Procedures(bool standard) {
     std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("fa_procedures.sql"));

@@ -77,6 +77,20 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
         {"C1", 4, 100000, 10000, 5000, 0.05, 10, 16, 16, 0}, {"C2", 7, 1000, 0, 0, 0, 10, 0, 0, 0},
         {"C3", 8, 1000, 0, 0, 0, 10, 0, 0, 0},               {"C4", 2, 5000, 300, 0, 0, 5, 6, 6, 0},
         {"C5", 2, 0, 0, 0, 0, 5, 58, 58, 0},                 {"C7", 2, 2000, 60, 0, 0, 5, 3, 3, 0}};
+    // What the month-opening rows give beside the month values: each card's number and its
+    // workload figures as the company's card holds them, and C1's workload of the month (FA_Gzl's
+    // in May), which the rows give as they read it.
+    auto rowValues = [&](double c1Month) {
+        std::vector<TBatchInputReader::TCardRowValues> values;
+        for (const TCardMonthValues& card : cards) {
+            const std::string where = " from FA_Kp where gsdm=' ' and gddm='" + card.gddm + "'";
+            values.push_back({std::stoll(Scalar("select kpbh" + where)),
+                              std::stod(Scalar("select gzzl" + where)),
+                              std::stod(Scalar("select ljgzl" + where)),
+                              card.gddm == "C1" ? c1Month : 0});
+        }
+        return values;
+    };
     for (const char* date : {"20030101", "20030515"}) {
         SCOPED_TRACE(date);
         session.GszBusinessDate = date;
@@ -84,10 +98,8 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
         ASSERT_TRUE(single.LoadMonthDepreciationChanges());
         TBatchInputReader batch(Context());
         batch.LoadPassValues();
-        // C1's workload of the month, as the month-opening rows give it from FA_Gzl.
-        double c1 = session.BusinessMonth() == "200305" ? 3000 : 0;
         std::vector<TBatchInputReader::TCardInputs> read =
-            batch.Read(cards, {c1, 0, 0, 0, 0, 0});
+            batch.Read(cards, rowValues(session.BusinessMonth() == "200305" ? 3000 : 0));
         ASSERT_EQ(read.size(), cards.size());
         for (std::size_t i = 0; i < cards.size(); ++i) {
             std::optional<TDepreciationInput> one = single.Read(cards[i]);
@@ -98,7 +110,7 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
     // The figures those reads agree on, in May.
     TBatchInputReader batch(Context());
     batch.LoadPassValues();
-    std::vector<TBatchInputReader::TCardInputs> read = batch.Read(cards, {3000, 0, 0, 0, 0, 0});
+    std::vector<TBatchInputReader::TCardInputs> read = batch.Read(cards, rowValues(3000));
     EXPECT_EQ(read[3].input.previous.zj, 70);
     EXPECT_EQ(read[5].input.changes.lastDepreciated.zj, 20);  // October 2001, its only amount
     EXPECT_EQ(read[5].input.changes.lastDepreciated.zjl, 0.01);

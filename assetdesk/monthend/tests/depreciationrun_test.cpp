@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/monthend/cardpass.h"
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "platform/base/exceptions.h"
@@ -203,15 +204,15 @@ TEST_F(DepreciationRunTest, AFailedBatchIsRolledBackWholeAndReported) {
         if (text.find("Transaction") != std::string::npos) words.push_back(text);
     EXPECT_EQ(words, (std::vector<std::string>{"Begin Transaction", "Commit Transaction",
                                                "Begin Transaction", "Rollback Transaction"}));
-    // A batch's inputs come in one select that names all its cards and two over the range of
-    // their codes, not per card.
+    // A batch's inputs come in one select that names all its cards and one over the range of
+    // their codes, not per card; the cards' numbers come with the month-opening rows.
     int batchReads = 0, rangeReads = 0;
     for (const std::string& text : failing.sent) {
         if (text.find("gddm in ('E") != std::string::npos) ++batchReads;
         if (text.find("gddm between 'E") != std::string::npos) ++rangeReads;
     }
     EXPECT_EQ(batchReads, 2);
-    EXPECT_EQ(rangeReads, 4);
+    EXPECT_EQ(rangeReads, 2);
 
     // A transaction that cannot begin is never rolled back.
     shown.clear();
@@ -263,6 +264,70 @@ TEST_F(DepreciationRunTest, TheRunWritesOnlyTheCompanysOwnCards) {
               other);
     EXPECT_EQ(Rows("select gddm, zj05, zjl05, bmmc05 from FA_Zjfp where gsdm='B'"),
               std::vector<std::string>{otherYear});
+}
+
+// The cards' numbers and workload figures the run uses are the company's cards' own as they
+// hold them: the other company's cards of the same codes have each other's numbers and other
+// workloads, and H2's accumulated workload includes May's 50, which the month-opening rows
+// take back from their own. H2 goes by workload: (10000 - 400) / (1000 - (150 - 50)) a unit
+// of work, 10.666667, for 50 units, 533.33.
+TEST_F(DepreciationRunTest, TheRunTakesEachCardsNumberAndWorkloadFromItsOwnCard) {
+    AddCard("H1", 1000);
+    AddCard("H2", 10000, "zjff=4, gzzl=1000, ljgzl=150");
+    Sql("select * into #other from FA_Kp\n"
+        "update #other set gsdm='B', kpbh=3-kpbh\n"
+        "update #other set gzzl=4000, ljgzl=900 where gddm='H2'\n"
+        "insert into FA_Kp select * from #other\n"
+        "insert into FA_Gzl (gsdm, gddm, kjnd, gzl05) values (' ', 'H2', '2003', 50), "
+        "('B', 'H2', '2003', 70)");
+    const std::vector<std::string> other =
+        Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm");
+    TRunOutcome outcome = RunAll();
+    EXPECT_TRUE(outcome.pass.Ok());
+    EXPECT_EQ(
+        Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm=' ' "
+             "order by gddm"),
+        (std::vector<std::string>{"H1|1|8|0.008|8|992", "H2|2|533.33|10.666667|533.33|9466.67"}));
+    EXPECT_EQ(Rows("select gddm, zj05, zjl05 from FA_Zjfp where gsdm=' ' order by gddm"),
+              (std::vector<std::string>{"H1|8|0.008", "H2|533.33|10.666667"}));
+    EXPECT_EQ(
+        Rows("select gddm, kpbh, yzje, yzjl, ljzj, jz from FA_Kp where gsdm='B' order by gddm"),
+        other);
+    EXPECT_EQ(Rows("select gddm from FA_Zjfp where gsdm='B'"), std::vector<std::string>{});
+}
+
+// A pass of the month again writes the cards and the year's rows whose stored figures are not
+// its own, a NULL figure or a department's name that differs only in case among them, and
+// leaves the others as they are; the cards' net values too, before the run's refresh of them.
+// Where a row's amount of the month is changed, the card's accumulated depreciation is too, so
+// that the month opens as before.
+TEST_F(DepreciationRunTest, ARunAgainWritesTheCardsWhoseFiguresDiffer) {
+    for (int i = 1; i <= 6; ++i) AddCard("K" + std::to_string(i), 1000 * i);
+    Sql("update FA_Kp set bmmc='IT部' where gddm='K6'");
+    ASSERT_TRUE(RunAll().pass.Ok());
+    const std::vector<std::string> run = CardColumns();
+    const std::vector<std::string> rows = StoredMay();
+    ASSERT_EQ(run[0], "K1|8|0.008|8|992");
+    ASSERT_EQ(rows[5], "K6|48|0.008|IT部");
+    Sql("update FA_Kp set yzje=null where gddm='K1'\n"
+        "update FA_Kp set yzjl=0.5 where gddm='K2'\n"
+        "update FA_Kp set ljzj=null where gddm='K3'\n"
+        "update FA_Kp set jz=null where gddm='K4'\n"
+        "update FA_Kp set jz=1 where gddm='K5'\n"
+        "update FA_Zjfp set zj05=null where gddm='K1'\n"
+        "update FA_Kp set ljzj=0 where gddm='K1'\n"
+        "update FA_Zjfp set zj05=7 where gddm='K2'\n"
+        "update FA_Kp set ljzj=7 where gddm='K2'\n"
+        "update FA_Zjfp set zjl05=null where gddm='K3'\n"
+        "update FA_Zjfp set zjl05=0.5 where gddm='K4'\n"
+        "update FA_Zjfp set bmmc05=null where gddm='K5'\n"
+        "update FA_Zjfp set bmmc05='it部' where gddm='K6'");
+    TCardPass pass(Context(), TPassKind::Run);
+    ASSERT_TRUE(pass.LoadMonthData());
+    ASSERT_TRUE(pass.LoadCards());
+    ASSERT_TRUE(pass.Run().Ok());
+    EXPECT_EQ(CardColumns(), run);
+    EXPECT_EQ(StoredMay(), rows);
 }
 
 // The month-opening rows a page at a time, each request noted in the log the test shares with

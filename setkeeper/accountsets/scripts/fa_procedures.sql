@@ -406,7 +406,9 @@ AS
 -- The cards that the depreciation run of the period works on, as they stood when it began: the
 -- company's audited cards with a method other than 1, not retired or retired after the period,
 -- started before it. Department and category match as prefixes ('1') or exactly ('0'); any
--- other kind gives no rows. jzzbj is the card's impairment reserve.
+-- other kind gives no rows. jzzbj is the card's impairment reserve. The rows end with the card's
+-- number kpbh and its workload total and accumulated workload as the card holds them now,
+-- kpgzzl and kpljgzl (gzzl and ljgzl are those of the month's opening).
 SET NOCOUNT ON
 DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
@@ -416,12 +418,15 @@ BEGIN
     RETURN
 END
 SELECT @after = @sYM + '00'
-SELECT gddm, lbdm, lbmc, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
-    CONVERT(numeric(16,2), 0) AS ygzl INTO #kp FROM FA_Kp k
+-- The month's amount and rate come from the card's row of the year alone: they start at 0, not
+-- at the card's, which the roll-back would write back to 0 first.
+SELECT gddm, lbdm, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
+    CONVERT(numeric(16,2), 0) AS ygzl, kpbh, gzzl AS kpgzzl, ljgzl AS kpljgzl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm lb zj yzje gz ygzl'
-SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf, jzzbj
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm lbdm zj yzje gz ygzl'
+SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf, jzzbj,
+    kpbh, kpgzzl, kpljgzl
 FROM #kp
 WHERE (@sType = '1' AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%'))
    OR (@sType = '0' AND (ISNULL(@bmdm, '') IN ('', '%', '_') OR bmdm = @bmdm) AND (ISNULL(@lbdm, '') IN ('', '%', '_') OR lbdm = @lbdm))

@@ -6,7 +6,8 @@
 -- day's codes over indexed work tables, take the depreciation and workload booked after the day
 -- back from each card's row of the year and the later years' sums, writing only the cards they
 -- change, join the method's name in their last select, and the group's figures sum each company's
--- cards over a narrow work table. One batch; it may run again.
+-- cards over a narrow work table. The depreciation run's cards end with each card's number and
+-- its workload figures as the card holds them. One batch; it may run again.
 
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('TG_FA_KP_Update') AND type = 'TR')
     DROP TRIGGER TG_FA_KP_Update
@@ -22,3 +23,5 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_JTKPLBData') AND sy
     DROP PROCEDURE FA_JTKPLBData
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_JTKPZKData') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_JTKPZKData
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_JSRESTKPDATA') AND sysstat & 0xf = 4)
+    DROP PROCEDURE FASP_JSRESTKPDATA

@@ -301,6 +301,27 @@ TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
             }
 }
 
+// The depreciation run's cards end with each card's number and its workload total and
+// accumulated workload as the card holds them: C1's change of its total in March and its
+// March workload of 30 are taken back from gzzl and ljgzl, not from kpgzzl and kpljgzl.
+// Another company's card of the same code, with another number and other figures, gives its
+// own.
+TEST_F(FixedAssetProceduresTest, TheRunsCardsEndWithTheirNumbersAndStoredWorkloads) {
+    Ok("UPDATE FA_Kp SET gzzl = 5000, ljgzl = 115 WHERE gddm = 'C1'\n"
+       "INSERT INTO FA_Gzl (gsdm, gddm, kjnd, gzl02, gzl03) VALUES (' ', 'C1', '2003', 20, 30)\n"
+       "SELECT * INTO #other FROM FA_Kp WHERE gddm = 'C1'\n"
+       "UPDATE #other SET gsdm = 'B', kpbh = 7, gzzl = 800, ljgzl = 90\n"
+       "INSERT INTO FA_Kp SELECT * FROM #other");
+    Change(4, "C1", 'G', "4000", "5000", "20030303");
+    // gddm gzzl ljgzl ygzl kpbh kpgzzl kpljgzl
+    EXPECT_THAT(
+        Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 11, 12, 13, 19, 20, 21}),
+        ElementsAre("C1|4000|85|30|1|5000|115"));
+    EXPECT_THAT(
+        Columns("EXEC FASP_JSRESTKPDATA 'B', '200303', '', '', '1'", {0, 11, 12, 13, 19, 20, 21}),
+        ElementsAre("C1|800|90|0|7|800|90"));
+}
+
 // fa_KPTwoPeriodFigures gives, for a period and another beside it, each period's cards and
 // figures as fa_KPMonthFigures gives them, and with the other period's codes left open its
 // cost and accumulated depreciation as fa_RestKPdata gives them: over periods within a year,
@@ -524,6 +545,19 @@ TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheCardStatesOfAnOlderSet) {
     EXPECT_NE(Trim(cards[0].back()), "");
     EXPECT_THAT(Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 5, 6, 9}),
                 ElementsAre("C1|1000|288|12"));
+}
+
+// An older set's cards of the depreciation run, whose rows ended with the impairment reserve,
+// end with each card's number and stored workload figures after its upgrade, which may run
+// again.
+TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheRunsCardsOfAnOlderSet) {
+    Ok("DROP PROCEDURE FASP_JSRESTKPDATA");
+    Ok("CREATE PROCEDURE FASP_JSRESTKPDATA @gsdm varchar(12), @sYM char(6), @bmdm varchar(12), "
+       "@lbdm varchar(40), @sType char(1)\nAS\nSELECT gddm, jzzbj FROM FA_Kp");
+    Ok("UPDATE FA_Kp SET gzzl = 5000, ljgzl = 115 WHERE gddm = 'C1'");
+    for (int run = 0; run < 2; ++run) UpgradeFixedAssetSet(*session_);
+    EXPECT_THAT(Columns("EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 19, 20, 21}),
+                ElementsAre("C1|1|5000|115"));
 }
 
 // An older set's card audit trigger is made anew by its upgrade, which may run again: here one
