@@ -32,10 +32,12 @@ const char* const OpenFailure = "打开数据库失败！";
 const char* const SaveFailure = "保存折旧计算数据失败。";
 
 // The save writes a card only where one of its figures would change, as most do not when the
-// month is run again: the results are never negative, so -1 stands for a NULL figure.
+// month is run again; a NULL figure, or a NULL original value its net value comes from, is
+// written as before.
 const char* const CardChanged =
-    "(isnull(FA_KP.yzjl,-1)<>r.zjl or isnull(FA_KP.yzje,-1)<>r.zj or "
-    "isnull(FA_KP.ljzj,-1)<>r.ljzj or FA_KP.jz is null or FA_KP.jz<>FA_KP.yz-r.ljzj)";
+    "(FA_KP.yzjl is null or FA_KP.yzjl<>r.zjl or FA_KP.yzje is null or FA_KP.yzje<>r.zj or "
+    "FA_KP.ljzj is null or FA_KP.ljzj<>r.ljzj or FA_KP.jz is null or FA_KP.yz is null or "
+    "FA_KP.jz<>FA_KP.yz-r.ljzj)";
 
 // An amount of the save as a float literal of fifteen digits, the figures of FloatToStr: a
 // decimal literal is typed by its digits, and the save's plan would be made anew for every
